@@ -1,0 +1,27 @@
+// A minimal host: finds a class by name, creates it, loads a message text and uses the
+// utility types through the installed umbrella header.
+#include <cstdio>
+#include <memory>
+
+#include "vumamap/vumamap.h"
+
+int main() {
+  std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVUMAMap"));
+  if (!obj || !obj->IsKindOf(RUNTIME_CLASS(CMapOb))) {
+    std::fputs("CVUMAMap is not registered\n", stderr);
+    return 1;
+  }
+  CString text;
+  if (!text.LoadString(IDS_NO_DATA) || text != L"<no data>") {
+    std::fputs("the string table is not reachable\n", stderr);
+    return 1;
+  }
+  CAreaStruct area;
+  area.SetCode(0, 37);
+  if (area.GetLevel() != 1) {
+    std::fputs("the area code does not work\n", stderr);
+    return 1;
+  }
+  std::printf("consumer ok: %s\n", d2txt(1234.5, 1, L',', L'.').ToUtf8().c_str());
+  return 0;
+}

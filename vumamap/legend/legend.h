@@ -1,0 +1,74 @@
+// CLegend: the legend of a thematic map: up to seven value intervals and a "No data" entry,
+// each with bounds, texts, colour and count, the settings that decide how the intervals are
+// formed and coloured, the title and fonts, and the sorted values being shown.
+#pragma once
+
+#include "vumamap/platform/carray.h"
+#include "vumamap/platform/font.h"
+#include "vumamap/platform/object.h"
+#include "vumamap/util/vuma_string.h"
+
+class CMapOb;
+class CVUMAData;
+class CVUMAMap;
+
+// One legend entry.
+struct VUMAMAP_API CLegendInterval {
+  double m_dLow = 0.0;
+  CVUMAString m_csLow;
+  double m_dHigh = 0.0;
+  CVUMAString m_csHigh;
+  COLORREF m_color = 0;
+  COLORREF m_colorCustom = 0;
+  CVUMAString m_csRange;
+  CVUMAString m_csLabel;
+  int m_iCount = 0;
+};
+
+class VUMAMAP_API CLegend : public CObject {
+  VUMA_DECLARE_DYNAMIC(CLegend)
+
+ public:
+  static constexpr int kMaxIntervals = 7;
+  static constexpr int kNoDataEntry = 7;
+
+  CLegend();
+  ~CLegend() override;
+  CLegend(const CLegend&) = delete;
+  // Copies the settings, title, fonts and entries; not the gathered values, their derived
+  // state, the saved-colours flag or the wording.
+  void operator=(const CLegend& src);
+
+  // The number of missing values among those last gathered.
+  int IsMissingData() const { return m_iFirstValid; }
+
+  // Gathers, classifies, labels and colours the values of the areas at the map's draw
+  // level under its draw root. Raises CInvalidArgException when no area is gathered.
+  void UpdateData(CVUMAMap* map, CVUMAData* data);
+  void GetData(CMapOb* area, CVUMAData* data, int level);
+  void UpdateLegend();
+  void UpdateIntervals();
+  void UpdateColors(CMapOb* area, CVUMAData* data, int level);
+
+  int m_iFlag1;
+  int m_iFlag2;
+  int m_bCustomSaved;
+  int m_iFlag3;
+  CVUMAString m_csTitle;
+  LOGFONT m_lfTitle;
+  int m_iNumIntervals;
+  int m_iMethod;
+  int m_iScheme;
+  int m_bReverse;
+  LOGFONT m_lfText;
+  CLegendInterval m_aIntervals[8];
+  CArray<double> m_aValues;
+  int m_iDecimals;
+  int m_iFirstValid;
+  int m_iLastValue;
+  CVUMAString m_csTextLegend;
+  CVUMAString m_csTextUnder;
+  CVUMAString m_csTextOrMore;
+  CVUMAString m_csTextNoData;
+  CVUMAString m_csTextTo;
+};

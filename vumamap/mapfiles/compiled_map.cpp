@@ -1,0 +1,222 @@
+// The compiled map file: the document header and the node records of the drawing pass and
+// the map pass, as raw little-endian values through the archive. Reading trusts no count:
+// nothing is reserved ahead of the data, and a count, name or code that disagrees with
+// what the file has already said is a damaged file.
+#include <cstdint>
+
+#include "vumamap/map/vuma_map.h"
+#include "vumamap/platform/archive.h"
+#include "vumamap/platform/message_box.h"
+#include "vumamap/platform/wait_cursor.h"
+#include "vumamap/resources/resource_ids.h"
+#include "vumamap/util/numbers.h"
+
+namespace {
+
+constexpr wchar_t kSignature[] = L"Tamlo 7.0\x1A";
+constexpr wchar_t kOldSignature[] = L"QORB MPC1\x1A";
+constexpr int kSignatureUnits = 10;
+
+void ApplyOldFormat(CAreaStruct& area) {
+  for (int i = 0; i < CAreaStruct::MAX_LEVELS; ++i) {
+    if (area.GetCode(i) == 0) area.SetCode(i, AREA_NO_CODE);
+  }
+}
+
+[[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::generic); }
+
+std::int32_t ReadCount(CArchive& ar) {
+  std::int32_t n = 0;
+  ar >> n;
+  if (n < 0) Damaged();
+  return n;
+}
+
+}  // namespace
+
+void CMapOb::Serialize(CArchive& ar, int bMapPass, bool bOldFormat) {
+  SerializeNode(ar, bMapPass, bOldFormat, 0, 0, 0);
+}
+
+void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDepth,
+                           int nFirstChild, int nFirstPoly) {
+  if (ar.IsStoring()) {
+    ar << m_csName;
+    if (bMapPass) {
+      ar << m_rectBoundF.top << m_rectBoundF.bottom << m_rectBoundF.left << m_rectBoundF.right;
+    } else {
+      ar << m_rectBound.left << m_rectBound.top << m_rectBound.right << m_rectBound.bottom;
+      ar << m_fAngle;
+    }
+    ar << static_cast<std::int32_t>(m_aPolygons.GetSize());
+    m_area.Serialize(ar);
+    if (bOldFormat) ApplyOldFormat(m_area);
+    ar << static_cast<std::int32_t>(m_aPolygons.GetSize());
+    for (CPolygon* poly : m_aPolygons) {
+      const int n = poly->GetSize();
+      ar << static_cast<std::int32_t>(n);
+      for (int i = 0; i < n; ++i) {
+        if (bMapPass) {
+          // A polygon with fewer map points than drawing points is padded with the origin.
+          const tagVUMAPOINTF pt = i < poly->GetSizeF() ? poly->GetPointF(i) : tagVUMAPOINTF{0, 0};
+          ar << pt.x << pt.y;
+        } else {
+          const CPoint& pt = poly->GetPoint(i);
+          ar << pt.x << pt.y;
+        }
+      }
+      ar << static_cast<std::int32_t>(poly->IsHole());
+    }
+    ar << static_cast<std::int32_t>(m_aChildren.GetSize());
+    for (CMapOb* child : m_aChildren) child->Serialize(ar, bMapPass, bOldFormat);
+    return;
+  }
+
+  if (nDepth > kMaxNesting) Damaged();
+  if (!bMapPass) {
+    ar >> m_csName;
+    ar >> m_rectBound.left >> m_rectBound.top >> m_rectBound.right >> m_rectBound.bottom;
+    ar >> m_fAngle;
+    ReadCount(ar);
+    m_area.Serialize(ar);
+    if (bOldFormat) ApplyOldFormat(m_area);
+    const std::int32_t nPolys = ReadCount(ar);
+    for (std::int32_t p = 0; p < nPolys; ++p) {
+      auto* poly = new CPolygon;
+      try {
+        const std::int32_t nPoints = ReadCount(ar);
+        for (std::int32_t i = 0; i < nPoints; ++i) {
+          std::int32_t x = 0;
+          std::int32_t y = 0;
+          ar >> x >> y;
+          poly->AddPoint(x, y);
+        }
+        std::int32_t hole = 0;
+        ar >> hole;
+        poly->SetHole(hole);
+      } catch (...) {
+        delete poly;
+        throw;
+      }
+      AddPoly(poly);
+    }
+    const std::int32_t nChildren = ReadCount(ar);
+    for (std::int32_t c = 0; c < nChildren; ++c) {
+      auto* child = new CMapOb;
+      try {
+        child->SerializeNode(ar, 0, bOldFormat, nDepth + 1, 0, 0);
+      } catch (...) {
+        delete child;
+        throw;
+      }
+      AddChild(child);
+    }
+    return;
+  }
+
+  // Map pass: the same nodes and polygons again, now with map coordinates.
+  CVUMAString name;
+  ar >> name;
+  if (name != m_csName) Damaged();
+  CRectF rect;
+  ar >> rect.top >> rect.bottom >> rect.left >> rect.right;
+  ReadCount(ar);
+  CAreaStruct area;
+  area.Serialize(ar);
+  if (bOldFormat) ApplyOldFormat(area);
+  if (area != m_area) Damaged();
+  const std::int32_t nPolys = ReadCount(ar);
+  if (nPolys != m_aPolygons.GetSize() - nFirstPoly) Damaged();
+  for (std::int32_t p = 0; p < nPolys; ++p) {
+    CPolygon* poly = m_aPolygons[nFirstPoly + p];
+    const std::int32_t nPoints = ReadCount(ar);
+    if (nPoints != poly->GetSize() || poly->GetSizeF() != 0) Damaged();
+    for (std::int32_t i = 0; i < nPoints; ++i) {
+      float x = 0;
+      float y = 0;
+      ar >> x >> y;
+      poly->AddPointF(x, y);
+    }
+    std::int32_t hole = 0;
+    ar >> hole;
+    if (hole != poly->IsHole()) Damaged();
+  }
+  const std::int32_t nChildren = ReadCount(ar);
+  if (nChildren != m_aChildren.GetSize() - nFirstChild) Damaged();
+  for (std::int32_t c = 0; c < nChildren; ++c)
+    m_aChildren[nFirstChild + c]->SerializeNode(ar, 1, bOldFormat, nDepth + 1, 0, 0);
+  m_rectBoundF = rect;
+}
+
+void CVUMAMap::Serialize(CArchive& ar, int bMapPass) {
+  CWaitCursor wait;
+  if (ar.IsStoring()) {
+    for (int i = 0; i < kSignatureUnits; ++i) ar << static_cast<WORD>(kSignature[i]);
+    ar << static_cast<std::int32_t>(m_bLongLat) << static_cast<std::int32_t>(m_iNumLevels);
+    for (const CVUMAString& name : m_aLevelNames) ar << name;
+  } else {
+    CVUMAString signature;
+    for (int i = 0; i < kSignatureUnits; ++i) {
+      WORD unit = 0;
+      ar >> unit;
+      if (unit == 0) {
+        // The signature ends at the first NUL; the rest of its units are still read.
+        for (++i; i < kSignatureUnits; ++i) ar >> unit;
+        break;
+      }
+      signature += static_cast<wchar_t>(unit);
+    }
+    if (signature.CompareNoCase(kOldSignature) == 0) {
+      m_bOldMpcFormat = 1;
+    } else {
+      const double version =
+          GetTamloVersionNumeric(signature.Left(signature.GetLength() - 1));
+      if (version < 0 || version > GetTamloVersionNumeric(L"Tamlo 7.0")) {
+        m_bArchiveOK = 0;
+        return;
+      }
+      m_bOldMpcFormat = 0;
+    }
+    std::int32_t longLat = 0;
+    std::int32_t numLevels = 0;
+    ar >> longLat >> numLevels;
+    if (numLevels < 0 || numLevels > kMaxLevels) Damaged();
+    m_bLongLat = longLat;
+    m_iNumLevels = numLevels;
+    for (CVUMAString& name : m_aLevelNames) ar >> name;
+  }
+  const int firstChild = ar.IsLoading() ? GetNumChildren() : 0;
+  const int firstPoly = ar.IsLoading() ? GetNumPolygons() : 0;
+  SerializeNode(ar, 0, m_bOldMpcFormat != 0, 0, 0, 0);
+  if (bMapPass) SerializeNode(ar, 1, m_bOldMpcFormat != 0, 0, firstChild, firstPoly);
+  m_bArchiveOK = 1;
+}
+
+int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
+  if (!m_bFloatCoords) {
+    CVUMAString text;
+    text.LoadString(IDS_NO_FLOAT_COORDS);
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  CVUMAString text;
+  text.LoadString(IDS_CANNOT_CREATE_MPC);
+  text += csFile;
+  CFile file;
+  if (!file.Open(csFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
+                             CFile::typeBinary)) {
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    Serialize(ar, 1);
+    ar.Close();
+    file.Close();
+  } catch (const CFileException&) {
+    // The new file was discarded; an earlier one stays as it was.
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return m_bArchiveOK;
+}

@@ -1,0 +1,111 @@
+// CFile, the platform's binary file, with CTime and CFileStatus. A file opened with
+// modeCreate for writing is written to a temporary file beside its target and takes the
+// target's place only when Close succeeds, so that a failed or abandoned write leaves an
+// earlier file as it was and nothing behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vumamap/platform/cstring.h"
+#include "vumamap/platform/exceptions.h"
+
+// A point in time, in whole seconds since 1970-01-01 UTC.
+class VUMAMAP_API CTime {
+ public:
+  CTime() = default;
+  explicit CTime(std::int64_t seconds) : m_time(seconds) {}
+  std::int64_t GetTime() const { return m_time; }
+
+  friend bool operator==(CTime a, CTime b) { return a.m_time == b.m_time; }
+  friend bool operator!=(CTime a, CTime b) { return a.m_time != b.m_time; }
+  friend bool operator<(CTime a, CTime b) { return a.m_time < b.m_time; }
+  friend bool operator<=(CTime a, CTime b) { return a.m_time <= b.m_time; }
+  friend bool operator>(CTime a, CTime b) { return a.m_time > b.m_time; }
+  friend bool operator>=(CTime a, CTime b) { return a.m_time >= b.m_time; }
+
+ private:
+  std::int64_t m_time = 0;
+};
+
+struct VUMAMAP_API CFileStatus {
+  CTime m_ctime;  // status change (creation on the desktop platform)
+  CTime m_mtime;  // last modification
+  CTime m_atime;  // last access
+  ULONGLONG m_size = 0;
+  BYTE m_attribute = 0;  // CFile::Attribute bits
+  CString m_szFullName;
+};
+
+class VUMAMAP_API CFile {
+ public:
+  enum OpenFlags : UINT {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareCompat = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030,
+    shareDenyNone = 0x0040,
+    modeNoInherit = 0x0080,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,
+    typeBinary = 0x8000,
+  };
+  enum Attribute : BYTE {
+    normal = 0x00,
+    readOnly = 0x01,
+    hidden = 0x02,
+    system = 0x04,
+    volume = 0x08,
+    directory = 0x10,
+    archive = 0x20,
+  };
+  enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+  CFile() = default;
+  ~CFile();  // closes; a new file that was never closed is discarded
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // FALSE (with the reason in *pError when given) when the file cannot be opened.
+  BOOL Open(const CString& path, UINT flags, CFileException* pError = nullptr);
+  BOOL IsOpen() const { return m_fd >= 0; }
+
+  // Bytes actually read; fewer than asked only at the end of the file.
+  UINT Read(void* buffer, UINT count);
+  // Raises CFileException when not every byte can be written.
+  void Write(const void* buffer, UINT count);
+  ULONGLONG Seek(LONGLONG offset, UINT from);
+  ULONGLONG GetPosition() const;
+  ULONGLONG GetLength() const;
+  void Flush();
+
+  // Closes the file. A new file takes its target's place here; when that fails the new
+  // file is removed and CFileException raised.
+  void Close();
+  // Closes without raising; a new file is discarded.
+  void Abort();
+
+  const CString& GetFilePath() const { return m_path; }
+
+  // Status of the file at `path`; FALSE when there is none (the record is then cleared).
+  static BOOL GetStatus(const CString& path, CFileStatus& status);
+
+ private:
+  int m_fd = -1;
+  bool m_bWriting = false;
+  bool m_bFailed = false;  // a write failed: the new file must not replace its target
+  CString m_path;
+  std::string m_tempPath;  // non-empty while a new file is written beside its target
+};
+
+namespace vuma::fault {
+
+// Test seam: from now on, writes through CFile fail once `bytes` more bytes have been
+// written (as on a full disk). A negative value turns the failure off.
+VUMAMAP_API void FailWritesAfter(long long bytes);
+
+}  // namespace vuma::fault

@@ -1,0 +1,14 @@
+// The system's number separators, read from the user's settings anew at every call: the
+// profile file's [intl] section (keys sThousand and sDecimal), or else the user's locale,
+// or else "," and ".".
+//
+// The profile file is the one named by VUMAMAP_PROFILE, or $XDG_CONFIG_HOME/vumamap/win.ini
+// (~/.config/vumamap/win.ini without XDG_CONFIG_HOME).
+#pragma once
+
+#include "vumamap/platform/types.h"
+
+// A setting that exists with an empty value gives `cIfEmpty` (NUL unless the caller has a
+// separator of its own to keep).
+VUMAMAP_API wchar_t GetSystemThousandSeparator(wchar_t cIfEmpty = L'\0');
+VUMAMAP_API wchar_t GetSystemDecimalSeparator(wchar_t cIfEmpty = L'\0');

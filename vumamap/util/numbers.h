@@ -1,0 +1,28 @@
+// Number texts: parsing and formatting of decimal numbers, the tokeniser of point lines and
+// the version number of a version literal. None of them depends on the process locale.
+#pragma once
+
+#include "vumamap/util/vuma_string.h"
+
+// The double that a decimal text starts with (blanks, an optional sign, digits with an
+// optional '.' fraction and exponent); 0.0 when it starts with no number.
+VUMAMAP_API double atod(const wchar_t* text, int nFlags = 0);
+
+// The next token of `buffer` between characters of `delimiters`, tokenised in place (the
+// delimiter after it is overwritten with NUL). With a null buffer it continues after the
+// previous token, from *pContext. At the end it returns an empty string, never null.
+VUMAMAP_API wchar_t* strtoken(wchar_t* buffer, const wchar_t* delimiters, wchar_t** pContext);
+
+// The number a text writes with the given separators (thousands NUL: none); 0.0 when the
+// text is not a number.
+VUMAMAP_API double txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal);
+
+// Text of `value` with exactly `decimals` decimals (rounded to nearest, as printf rounds),
+// the integer digits grouped by three with `thousands` when bGroup is non-zero and
+// `thousands` is not NUL, and `decimal` as the decimal separator. The sign comes first; a
+// value that rounds to zero shows none.
+VUMAMAP_API CVUMAString d2txt(double value, int decimals, wchar_t thousands, wchar_t decimal,
+                              int bGroup = 1);
+
+// The number of a version literal "Tamlo X.Y" (the word in any case); -1 for any other text.
+VUMAMAP_API double GetTamloVersionNumeric(const wchar_t* text);

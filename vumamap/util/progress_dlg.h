@@ -1,0 +1,52 @@
+// CProgressDlg: the progress dialog of long loads. It shows nothing itself: a host installs
+// a CProgressObserver that displays it and reports whether Cancel was pressed.
+#pragma once
+
+#include "vumamap/platform/cstring.h"
+
+class VUMAMAP_API CProgressObserver {
+ public:
+  virtual ~CProgressObserver();
+  virtual void OnCreate();
+  virtual void OnStatus(const CString& text);
+  virtual void OnRange(int lower, int upper);
+  virtual void OnPos(int pos);
+  virtual bool IsCancelled();  // false unless the host says otherwise
+  virtual void OnDestroy();
+};
+
+// Installs `observer` (null: none) and returns the one it replaces. Not owned.
+VUMAMAP_API CProgressObserver* SetProgressObserver(CProgressObserver* observer);
+
+class VUMAMAP_API CProgressDlg {
+ public:
+  explicit CProgressDlg(UINT nCaptionID = 0);
+  ~CProgressDlg();  // destroys a created dialog (the observer's OnDestroy)
+  CProgressDlg(const CProgressDlg&) = delete;
+  CProgressDlg& operator=(const CProgressDlg&) = delete;
+
+  BOOL Create(void* pParent = nullptr);
+  void SetStatus(const CString& text);
+  int SetStep(int nStep);  // returns the previous step
+  void SetRange(int nLower, int nUpper);
+  int SetPos(int nPos);  // returns the previous position
+  int StepIt();          // advances by the step; returns the previous position
+  // Non-zero once Cancel was pressed.
+  BOOL CheckCancelButton();
+
+  int GetPos() const { return m_nPos; }
+  int GetStep() const { return m_nStep; }
+  int GetLower() const { return m_nLower; }
+  int GetUpper() const { return m_nUpper; }
+  const CString& GetStatus() const { return m_status; }
+  BOOL IsCreated() const { return m_bCreated; }
+
+ private:
+  bool m_bCreated = false;
+  bool m_bCancelled = false;
+  int m_nLower = 0;
+  int m_nUpper = 100;
+  int m_nPos = 0;
+  int m_nStep = 10;
+  CString m_status;
+};

@@ -1,0 +1,90 @@
+// CSpecFile: the line-oriented text files of the library (map files, map data files, tree
+// files). Reading takes UTF-8 (a byte-order mark is skipped; a line that is not valid UTF-8 is
+// read as Windows-1252), with LF, CRLF or CR line ends. Writing produces UTF-8 with LF line
+// ends; the new file replaces an earlier one only when Close succeeds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vumamap/platform/file.h"
+#include "vumamap/util/vuma_string.h"
+
+class VUMAMAP_API CSpecFile {
+ public:
+  enum OpenMode { modeRead = 0, modeWrite = 1 };
+  enum EndState { endNone = 0, endOfFile = 2 };
+
+  explicit CSpecFile(int nFlags = 0);
+  ~CSpecFile();  // closes an open file; a file being written is kept unless an exception is unwinding
+  CSpecFile(const CSpecFile&) = delete;
+  CSpecFile& operator=(const CSpecFile&) = delete;
+
+  // Mode 0 reads, 1 writes. Non-zero on success.
+  BOOL Open(const CString& path, int nMode);
+  // Writing: TRUE when every line reached the file and it took its target's place.
+  BOOL Close();
+  BOOL IsOpen() const { return m_bOpen; }
+
+  // The next line that is not empty or blank. A line Key=Value gives the key (blanks around
+  // it removed) in `command` and the value as written in `argument`; with bSplit false, or
+  // for a line without '=', the whole line, with the spaces around it removed, comes in
+  // `command` and `argument` is empty. Returns 0 and sets the end state to 0 when a line was
+  // delivered; returns non-zero with the end state 2 when none was left.
+  int GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit = true);
+  // The whole text of the line last delivered, spaces around it removed (tabs stay), also
+  // when it was split at '='.
+  const CVUMAString& GetWholeLine() const { return m_wholeLine; }
+  // The next GetLine delivers the line last delivered again.
+  void UngetLine();
+  // Passes over the lines up to the next section heading (a line starting with '['), which
+  // the next GetLine delivers.
+  void SkipSection();
+
+  int GetEndState() const { return m_iEndState; }
+  // The physical line number (from 1, blank lines counted) of the line last delivered.
+  int GetLineNumber() const { return m_iLineNumber; }
+  // Reading: the byte offset just past the line last delivered. Writing: bytes written.
+  ULONGLONG GetPosition() const;
+  ULONGLONG GetLength() const;
+
+  void PutLine(const CString& text);
+  void PutLine(const CString& key, const CString& value);
+  void PutLine(const CString& key, int value);
+  // TRUE once a write has failed; the file will not replace its target.
+  BOOL HasWriteError() const { return m_bWriteError; }
+
+ private:
+  struct Line {
+    std::size_t begin;  // byte offsets into m_data, line end excluded
+    std::size_t end;
+    std::size_t next;   // offset of the following line
+    int number;
+  };
+
+  bool NextRawLine(Line& line);
+  void Deliver(const Line& line, CVUMAString& command, CVUMAString& argument, bool bSplit);
+  void WriteOut(bool bAll);
+
+  bool m_bOpen = false;
+  int m_iMode = modeRead;
+  int m_iEndState = endNone;
+  int m_iLineNumber = 0;
+
+  // Reading
+  std::string m_data;
+  std::size_t m_cursor = 0;       // offset of the next line to read
+  int m_iNextLineNumber = 1;      // its line number
+  std::size_t m_lastBegin = 0;    // the line last delivered, for UngetLine
+  int m_iLastLineNumber = 0;
+  std::size_t m_lastNext = 0;
+  bool m_bUnget = false;
+  CVUMAString m_wholeLine;
+
+  // Writing
+  CFile m_file;
+  std::string m_pending;
+  ULONGLONG m_written = 0;
+  bool m_bWriteError = false;
+  int m_iUncaught = 0;
+};

@@ -1,0 +1,36 @@
+// The library's umbrella header: every exported class and every platform and utility type
+// a host needs.
+#pragma once
+
+#include "vumamap/platform/api.h"
+#include "vumamap/platform/archive.h"
+#include "vumamap/platform/carray.h"
+#include "vumamap/platform/cstring.h"
+#include "vumamap/platform/exceptions.h"
+#include "vumamap/platform/file.h"
+#include "vumamap/platform/float_conv.h"
+#include "vumamap/platform/font.h"
+#include "vumamap/platform/message_box.h"
+#include "vumamap/platform/module.h"
+#include "vumamap/platform/object.h"
+#include "vumamap/platform/region.h"
+#include "vumamap/platform/text_codec.h"
+#include "vumamap/platform/types.h"
+#include "vumamap/platform/wait_cursor.h"
+
+#include "vumamap/util/area_struct.h"
+#include "vumamap/util/number_separators.h"
+#include "vumamap/util/numbers.h"
+#include "vumamap/util/progress_dlg.h"
+#include "vumamap/util/spec_file.h"
+#include "vumamap/util/vuma_string.h"
+
+#include "vumamap/frame/module.h"
+#include "vumamap/geometry/rect_f.h"
+#include "vumamap/map/map_ob.h"
+#include "vumamap/map/polygon.h"
+#include "vumamap/map/vuma_map.h"
+#include "vumamap/data/area_data.h"
+#include "vumamap/data/vuma_data.h"
+#include "vumamap/legend/legend.h"
+#include "vumamap/resources/resource_ids.h"
