@@ -3,7 +3,13 @@
 // or else "," and ".".
 //
 // The profile file is the one named by VUMAMAP_PROFILE, or $XDG_CONFIG_HOME/vumamap/win.ini
-// (~/.config/vumamap/win.ini without XDG_CONFIG_HOME).
+// (~/.config/vumamap/win.ini without XDG_CONFIG_HOME). Section and keys are compared ignoring
+// case, the first occurrence counts; a value is trimmed of blanks and loses surrounding
+// double quotes, and a value of blanks alone is the blank separator ' '. A key that is not
+// there (or no file or section) leaves that separator to the locale: the first set of
+// LC_ALL, LC_NUMERIC and LANG; the C and POSIX locales give "," and "."; a locale this
+// machine does not have gives the usual separators of its language; a no-break or thin
+// space between digit groups counts as ' '.
 #pragma once
 
 #include "vumamap/platform/types.h"

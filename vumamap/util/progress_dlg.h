@@ -1,5 +1,8 @@
 // CProgressDlg: the progress dialog of long loads. It shows nothing itself: a host installs
-// a CProgressObserver that displays it and reports whether Cancel was pressed.
+// a CProgressObserver that displays it and reports whether Cancel was pressed. Without an
+// observer the dialog keeps its state and is never cancelled. Status, range and position
+// are passed on to the observer as they are set (also before Create); the position is not
+// held to the range.
 #pragma once
 
 #include "vumamap/platform/cstring.h"
@@ -30,8 +33,8 @@ class VUMAMAP_API CProgressDlg {
   int SetStep(int nStep);  // returns the previous step
   void SetRange(int nLower, int nUpper);
   int SetPos(int nPos);  // returns the previous position
-  int StepIt();          // advances by the step; returns the previous position
-  // Non-zero once Cancel was pressed.
+  int StepIt();          // advances by the step (saturating); returns the previous position
+  // Non-zero once Cancel was pressed: asks the observer until it says so, then stays set.
   BOOL CheckCancelButton();
 
   int GetPos() const { return m_nPos; }

@@ -20,38 +20,48 @@ class VUMAMAP_API CSpecFile {
   CSpecFile(const CSpecFile&) = delete;
   CSpecFile& operator=(const CSpecFile&) = delete;
 
-  // Mode 0 reads, 1 writes. Non-zero on success.
+  // Mode 0 reads (the whole file is taken into memory here), 1 writes (to a new file that
+  // replaces `path` at Close; a folder cannot be a target). Non-zero on success. A file
+  // already open is closed first.
   BOOL Open(const CString& path, int nMode);
-  // Writing: TRUE when every line reached the file and it took its target's place.
+  // Writing: TRUE when every line reached the file and it took its target's place; otherwise
+  // FALSE, the target left as it was and no temporary file left behind. Reading: TRUE.
   BOOL Close();
   BOOL IsOpen() const { return m_bOpen; }
 
   // The next line that is not empty or blank. A line Key=Value gives the key (blanks around
   // it removed) in `command` and the value as written in `argument`; with bSplit false, or
   // for a line without '=', the whole line, with the spaces around it removed, comes in
-  // `command` and `argument` is empty. Returns 0 and sets the end state to 0 when a line was
-  // delivered; returns non-zero with the end state 2 when none was left.
+  // `command` and `argument` is empty (tabs stay, so that an empty last field of a data line
+  // survives). The key may be empty (a line "=x"). Returns 0 and sets the end state to 0 when
+  // a line was delivered; returns non-zero with the end state 2, and both texts empty, when
+  // none was left.
   int GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit = true);
   // The whole text of the line last delivered, spaces around it removed (tabs stay), also
   // when it was split at '='.
   const CVUMAString& GetWholeLine() const { return m_wholeLine; }
-  // The next GetLine delivers the line last delivered again.
+  // The next GetLine delivers the line last delivered again, with the same line number; the
+  // end state becomes 0. Nothing happens before the first line and after SkipSection.
   void UngetLine();
-  // Passes over the lines up to the next section heading (a line starting with '['), which
-  // the next GetLine delivers.
+  // Passes over the lines up to the next section heading (a line whose first character after
+  // any spaces is '['), which the next GetLine delivers. When no heading is left, the end
+  // state becomes 2.
   void SkipSection();
 
   int GetEndState() const { return m_iEndState; }
   // The physical line number (from 1, blank lines counted) of the line last delivered.
   int GetLineNumber() const { return m_iLineNumber; }
-  // Reading: the byte offset just past the line last delivered. Writing: bytes written.
+  // Reading: the byte offset just past the line last delivered (line end included; 0 before
+  // the first line). Writing: the bytes put so far.
   ULONGLONG GetPosition() const;
+  // Reading: the file's length in bytes. Writing: as GetPosition.
   ULONGLONG GetLength() const;
 
   void PutLine(const CString& text);
   void PutLine(const CString& key, const CString& value);
   void PutLine(const CString& key, int value);
-  // TRUE once a write has failed; the file will not replace its target.
+  // TRUE once a write has failed (also a PutLine on a file not open for writing, or a failed
+  // Close); the file will not replace its target. PutLine itself never raises.
   BOOL HasWriteError() const { return m_bWriteError; }
 
  private:
@@ -76,9 +86,9 @@ class VUMAMAP_API CSpecFile {
   std::size_t m_cursor = 0;       // offset of the next line to read
   int m_iNextLineNumber = 1;      // its line number
   std::size_t m_lastBegin = 0;    // the line last delivered, for UngetLine
-  int m_iLastLineNumber = 0;
-  std::size_t m_lastNext = 0;
-  bool m_bUnget = false;
+  std::size_t m_lastNext = 0;     // the offset just past it
+  bool m_bCanUnget = false;       // a line was delivered and may be delivered again
+  std::wstring m_rawLine;         // its decoded text, line end removed (reused buffer)
   CVUMAString m_wholeLine;
 
   // Writing

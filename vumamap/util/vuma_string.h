@@ -21,13 +21,17 @@ class VUMAMAP_API CVUMAString : public CString {
     return *this;
   }
 
-  // 0 when equal ignoring letter case; otherwise below or above 0 like Compare.
+  // 0 when equal ignoring letter case (the platform's case map: Latin, Greek, Cyrillic);
+  // otherwise below or above 0 like Compare, comparing lower-case code points.
   int CompareNoCase(const wchar_t* text) const;
 
   // Removes and returns the first field: blanks before it are skipped (unless nFlags holds
   // kKeepLeadingBlanks), the field runs up to the next character of `delimiters`, and that
   // one delimiter is consumed too (stored in *pDelimiter, or 0 at the end of the text). Two
-  // adjacent delimiters give an empty field; an empty result means no field was left.
+  // adjacent delimiters give an empty field; an empty result means no field was left. Blanks
+  // are spaces only: tabs are never skipped. When the field ends at a blank delimiter and
+  // only blanks stand before another delimiter, those belong to it ("1 , 2" with " ," gives
+  // "1" and "2", as "1, 2" does), unless nFlags holds kKeepLeadingBlanks.
   CVUMAString GetToken(const wchar_t* delimiters, wchar_t* pDelimiter = nullptr, int nFlags = 0);
 
   // An optional sign followed by at least one digit, and nothing else.

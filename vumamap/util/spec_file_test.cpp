@@ -1,0 +1,546 @@
+#include "vumamap/util/spec_file.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vumamap/platform/file.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class SpecFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/spec_file_test.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    m_dir = templ;
+  }
+  void TearDown() override {
+    vuma::fault::FailWritesAfter(-1);
+    const std::string cmd = "rm -rf '" + m_dir + "'";
+    ASSERT_EQ(0, system(cmd.c_str()));
+  }
+
+  std::string Path(const char* name) const { return m_dir + "/" + name; }
+
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::string out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return "<missing>";
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+  }
+  // The names in the test folder, to see that no temporary file is left behind.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(m_dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+      }
+      closedir(d);
+    }
+    return names;
+  }
+  // Opens a file holding `bytes` for reading.
+  void OpenWith(CSpecFile& spec, const std::string& bytes) {
+    const std::string path = Path("in.txt");
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeRead));
+  }
+
+  std::string m_dir;
+};
+
+struct Got {
+  std::wstring command;
+  std::wstring argument;
+  int line;
+};
+
+std::vector<Got> AllLines(CSpecFile& spec, bool bSplit = true) {
+  std::vector<Got> out;
+  CVUMAString command;
+  CVUMAString argument;
+  while (spec.GetLine(command, argument, bSplit) == 0)
+    out.push_back({command.wstr(), argument.wstr(), spec.GetLineNumber()});
+  return out;
+}
+
+TEST_F(SpecFileTest, BlankLinesSkippedAndCountedInLineNumbers) {
+  CSpecFile spec(0);
+  OpenWith(spec, "\n   \n[Map]\n\t \t\nName=usa\n\n\n1.5 2.5\n");
+  CVUMAString command;
+  CVUMAString argument;
+  EXPECT_EQ(0, spec.GetEndState());
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"[Map]", command.wstr());
+  EXPECT_EQ(L"", argument.wstr());
+  EXPECT_EQ(3, spec.GetLineNumber());
+  EXPECT_EQ(0, spec.GetEndState());
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"Name", command.wstr());
+  EXPECT_EQ(L"usa", argument.wstr());
+  EXPECT_EQ(5, spec.GetLineNumber());
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"1.5 2.5", command.wstr());
+  EXPECT_EQ(8, spec.GetLineNumber());
+  EXPECT_EQ(0, spec.GetEndState());
+  EXPECT_NE(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(2, spec.GetEndState());
+  EXPECT_EQ(8, spec.GetLineNumber());
+  EXPECT_NE(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(2, spec.GetEndState());
+}
+
+TEST_F(SpecFileTest, EmptyAndBlankFilesHaveNoLine) {
+  for (const char* bytes : {"", "\n\n", "  \r\n\t\r", "\xEF\xBB\xBF", "\xEF\xBB\xBF  \n"}) {
+    CSpecFile spec;
+    OpenWith(spec, bytes);
+    CVUMAString command(L"old");
+    CVUMAString argument(L"old");
+    EXPECT_NE(0, spec.GetLine(command, argument, true));
+    EXPECT_EQ(2, spec.GetEndState());
+    EXPECT_TRUE(command.IsEmpty());
+    EXPECT_TRUE(argument.IsEmpty());
+  }
+}
+
+TEST_F(SpecFileTest, SplitAtTheFirstEquals) {
+  CSpecFile spec;
+  OpenWith(spec,
+           "  Name  =  Ohio  \n"
+           "\tAreaStructure\t=1 2 3\n"
+           "Key=a=b\n"
+           "Empty=\n"
+           "=x\n"
+           "lower=case\n");
+  const std::vector<Got> lines = AllLines(spec);
+  ASSERT_EQ(6u, lines.size());
+  EXPECT_EQ(L"Name", lines[0].command);
+  EXPECT_EQ(L"  Ohio  ", lines[0].argument);  // the value as written
+  EXPECT_EQ(L"AreaStructure", lines[1].command);
+  EXPECT_EQ(L"1 2 3", lines[1].argument);
+  EXPECT_EQ(L"Key", lines[2].command);
+  EXPECT_EQ(L"a=b", lines[2].argument);
+  EXPECT_EQ(L"Empty", lines[3].command);
+  EXPECT_EQ(L"", lines[3].argument);
+  EXPECT_EQ(L"", lines[4].command);
+  EXPECT_EQ(L"x", lines[4].argument);
+  EXPECT_EQ(L"lower", lines[5].command);
+}
+
+TEST_F(SpecFileTest, LinesWithoutEqualsComeWhole) {
+  CSpecFile spec;
+  OpenWith(spec,
+           "   [Polygon]   \n"
+           "  1.5 2.5 9  \n"
+           "1\t2\t  Ohio\t1,234.50\t\n"
+           " \t1\t2\t \n");
+  const std::vector<Got> lines = AllLines(spec);
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ(L"[Polygon]", lines[0].command);
+  EXPECT_EQ(L"1.5 2.5 9", lines[1].command);
+  // Tabs stay: the empty last field survives.
+  EXPECT_EQ(L"1\t2\t  Ohio\t1,234.50\t", lines[2].command);
+  EXPECT_EQ(L"\t1\t2\t", lines[3].command);
+  for (const Got& g : lines) EXPECT_EQ(L"", g.argument);
+}
+
+TEST_F(SpecFileTest, NoSplitAndWholeLine) {
+  CSpecFile spec;
+  OpenWith(spec, "  1\t2\tA=B\t5  \nName = x \n");
+  CVUMAString command;
+  CVUMAString argument(L"stale");
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"1\t2\tA", command.wstr());
+  EXPECT_EQ(L"B\t5  ", argument.wstr());
+  // The whole line is still there for a data line whose area name holds '='.
+  EXPECT_EQ(L"1\t2\tA=B\t5", spec.GetWholeLine().wstr());
+  ASSERT_EQ(0, spec.GetLine(command, argument, false));
+  EXPECT_EQ(L"Name = x", command.wstr());
+  EXPECT_EQ(L"", argument.wstr());
+  EXPECT_EQ(L"Name = x", spec.GetWholeLine().wstr());
+}
+
+TEST_F(SpecFileTest, Encodings) {
+  CSpecFile spec;
+  OpenWith(spec,
+           "\xEF\xBB\xBF[Map]\n"
+           "Name=Z\xC3\xBCrich \xE2\x82\xAC\n"  // UTF-8
+           "Name=Z\xFCrich \x80\n"               // Windows-1252
+           "Name=\xF0\x9F\x97\xBA\n"             // UTF-8 beyond the BMP
+           "Name=\xC3\x28\n");                   // invalid UTF-8: Windows-1252
+  const std::vector<Got> lines = AllLines(spec);
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ(L"[Map]", lines[0].command);  // the byte-order mark is skipped
+  EXPECT_EQ(1, lines[0].line);
+  EXPECT_EQ(L"Z\u00FCrich \u20AC", lines[1].argument);
+  EXPECT_EQ(L"Z\u00FCrich \u20AC", lines[2].argument);
+  EXPECT_EQ(std::wstring(1, static_cast<wchar_t>(0x1F5FA)), lines[3].argument);
+  EXPECT_EQ(L"\u00C3(", lines[4].argument);
+}
+
+TEST_F(SpecFileTest, LineEnds) {
+  CSpecFile spec;
+  OpenWith(spec, "a\nb\r\nc\rd\r\re\n\rf");
+  const std::vector<Got> lines = AllLines(spec);
+  ASSERT_EQ(6u, lines.size());
+  const wchar_t* texts[] = {L"a", L"b", L"c", L"d", L"e", L"f"};
+  const int numbers[] = {1, 2, 3, 4, 6, 8};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(texts[i], lines[i].command);
+    EXPECT_EQ(numbers[i], lines[i].line) << i;
+  }
+}
+
+TEST_F(SpecFileTest, PositionAndLength) {
+  CSpecFile spec;
+  OpenWith(spec, "\xEF\xBB\xBF" "ab\r\n\ncd\ne");
+  EXPECT_EQ(12u, spec.GetLength());
+  EXPECT_EQ(0u, spec.GetPosition());
+  CVUMAString c;
+  CVUMAString a;
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(7u, spec.GetPosition());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"cd", c.wstr());
+  EXPECT_EQ(11u, spec.GetPosition());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(12u, spec.GetPosition());
+  EXPECT_NE(0, spec.GetLine(c, a));
+  EXPECT_EQ(12u, spec.GetPosition());
+}
+
+TEST_F(SpecFileTest, UngetLine) {
+  CSpecFile spec;
+  OpenWith(spec, "[Polygon]\n\n1 2\n\n[GeoUnit]\n");
+  CVUMAString c;
+  CVUMAString a;
+  spec.UngetLine();  // nothing delivered yet: nothing to give back
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[Polygon]", c.wstr());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"1 2", c.wstr());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[GeoUnit]", c.wstr());
+  EXPECT_EQ(5, spec.GetLineNumber());
+  const ULONGLONG pos = spec.GetPosition();
+  spec.UngetLine();
+  spec.UngetLine();  // twice is like once
+  EXPECT_EQ(5, spec.GetLineNumber());
+  EXPECT_EQ(0, spec.GetEndState());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[GeoUnit]", c.wstr());
+  EXPECT_EQ(5, spec.GetLineNumber());
+  EXPECT_EQ(pos, spec.GetPosition());
+  // At the end: the last line can still be given back.
+  EXPECT_NE(0, spec.GetLine(c, a));
+  EXPECT_EQ(2, spec.GetEndState());
+  spec.UngetLine();
+  EXPECT_EQ(0, spec.GetEndState());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[GeoUnit]", c.wstr());
+  EXPECT_EQ(5, spec.GetLineNumber());
+  EXPECT_NE(0, spec.GetLine(c, a));
+}
+
+TEST_F(SpecFileTest, UngetLineOfAKeyLine) {
+  CSpecFile spec;
+  OpenWith(spec, "Name= Ohio \n");
+  CVUMAString c;
+  CVUMAString a;
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  spec.UngetLine();
+  CVUMAString c2;
+  CVUMAString a2;
+  ASSERT_EQ(0, spec.GetLine(c2, a2, false));  // delivered again, split as now asked
+  EXPECT_EQ(L"Name= Ohio", c2.wstr());
+  spec.UngetLine();
+  ASSERT_EQ(0, spec.GetLine(c2, a2, true));
+  EXPECT_EQ(L"Name", c2.wstr());
+  EXPECT_EQ(L" Ohio ", a2.wstr());
+}
+
+TEST_F(SpecFileTest, SkipSection) {
+  CSpecFile spec;
+  OpenWith(spec, "[Bad]\nx=1\n  y\n\n   [Next]\nName=n\n[Last]\nz\n");
+  CVUMAString c;
+  CVUMAString a;
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[Bad]", c.wstr());
+  spec.SkipSection();
+  EXPECT_EQ(0, spec.GetEndState());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[Next]", c.wstr());
+  EXPECT_EQ(5, spec.GetLineNumber());
+  // Skipping at a heading passes over that section's lines up to the next heading.
+  spec.SkipSection();
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[Last]", c.wstr());
+  EXPECT_EQ(7, spec.GetLineNumber());
+  // No heading left: the end is reached.
+  spec.SkipSection();
+  EXPECT_EQ(2, spec.GetEndState());
+  EXPECT_NE(0, spec.GetLine(c, a));
+  EXPECT_EQ(2, spec.GetEndState());
+}
+
+TEST_F(SpecFileTest, SkipSectionRightAfterOpen) {
+  CSpecFile spec;
+  OpenWith(spec, "junk\n[Data]\n");
+  spec.SkipSection();
+  CVUMAString c;
+  CVUMAString a;
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"[Data]", c.wstr());
+  EXPECT_EQ(2, spec.GetLineNumber());
+}
+
+TEST_F(SpecFileTest, OpenFailures) {
+  CSpecFile spec;
+  EXPECT_FALSE(spec.Open(CString(Path("missing.txt")), CSpecFile::modeRead));
+  EXPECT_FALSE(spec.IsOpen());
+  EXPECT_FALSE(spec.Open(CString(m_dir), CSpecFile::modeRead));
+  EXPECT_FALSE(spec.Open(CString(Path("no/such/folder.txt")), CSpecFile::modeWrite));
+  EXPECT_FALSE(spec.Open(CString(m_dir), CSpecFile::modeWrite));
+  EXPECT_FALSE(spec.Open(CString(Path("x.txt")), 7));
+  CVUMAString c;
+  CVUMAString a;
+  EXPECT_NE(0, spec.GetLine(c, a));
+  EXPECT_EQ(2, spec.GetEndState());
+  EXPECT_TRUE(spec.Close());
+}
+
+TEST_F(SpecFileTest, ReopenStartsAfresh) {
+  CSpecFile spec;
+  OpenWith(spec, "\n\nfirst\n");
+  CVUMAString c;
+  CVUMAString a;
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(3, spec.GetLineNumber());
+  const std::string other = Path("other.txt");
+  WriteBytes(other, "second\n");
+  ASSERT_TRUE(spec.Open(CString(other), CSpecFile::modeRead));
+  EXPECT_EQ(0, spec.GetLineNumber());
+  ASSERT_EQ(0, spec.GetLine(c, a));
+  EXPECT_EQ(L"second", c.wstr());
+  EXPECT_EQ(1, spec.GetLineNumber());
+  EXPECT_TRUE(spec.Close());
+  EXPECT_FALSE(spec.IsOpen());
+}
+
+TEST_F(SpecFileTest, WritesUtf8WithLf) {
+  const std::string path = Path("out.txt");
+  CSpecFile spec(0);
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+  EXPECT_TRUE(spec.IsOpen());
+  spec.PutLine(L"");
+  spec.PutLine(L"[GeoUnit]");
+  spec.PutLine(L"Name", L"Z\u00FCrich");
+  spec.PutLine(L"AreaStructure", L"37 1");
+  spec.PutLine(L"AreaLevels", 2);
+  spec.PutLine(L"Negative", -5);
+  spec.PutLine(L"1\t-99999999\tA\t1,234.50");
+  EXPECT_EQ(91u, spec.GetPosition());
+  EXPECT_FALSE(spec.HasWriteError());
+  EXPECT_TRUE(spec.Close());
+  EXPECT_FALSE(spec.IsOpen());
+  EXPECT_EQ(std::string("\n[GeoUnit]\nName=Z\xC3\xBCrich\nAreaStructure=37 1\nAreaLevels=2\n"
+                        "Negative=-5\n1\t-99999999\tA\t1,234.50\n"),
+            ReadBytes(path));
+}
+
+TEST_F(SpecFileTest, WrittenKeyLinesReadBackUnchanged) {
+  const std::string path = Path("round.txt");
+  const std::vector<std::pair<std::wstring, std::wstring>> pairs = {
+      {L"Name", L"  Ohio  "}, {L"MapLabel", L"~"}, {L"NoValue", L""},
+      {L"Title", L"a = b"},   {L"Uni", L"\u0417\u0435\u043C\u043B\u044F \U0001F5FA"}};
+  {
+    CSpecFile spec;
+    ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+    for (const auto& [k, v] : pairs) spec.PutLine(CString(k), CString(v));
+    spec.PutLine(L"Count", 2147483647);
+    EXPECT_TRUE(spec.Close());
+  }
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeRead));
+  const std::vector<Got> lines = AllLines(spec);
+  ASSERT_EQ(pairs.size() + 1, lines.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(pairs[i].first, lines[i].command);
+    EXPECT_EQ(pairs[i].second, lines[i].argument);
+  }
+  EXPECT_EQ(L"2147483647", lines.back().argument);
+}
+
+TEST_F(SpecFileTest, TargetReplacedOnlyAtClose) {
+  const std::string path = Path("target.txt");
+  WriteBytes(path, "old\n");
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+  spec.PutLine(L"new");
+  EXPECT_EQ("old\n", ReadBytes(path));
+  EXPECT_TRUE(spec.Close());
+  EXPECT_EQ("new\n", ReadBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+}
+
+TEST_F(SpecFileTest, DestructorCommits) {
+  const std::string path = Path("kept.txt");
+  {
+    CSpecFile spec;
+    ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+    spec.PutLine(L"kept");
+  }
+  EXPECT_EQ("kept\n", ReadBytes(path));
+}
+
+TEST_F(SpecFileTest, DestructorDuringAnExceptionDiscards) {
+  const std::string path = Path("target.txt");
+  WriteBytes(path, "old\n");
+  try {
+    CSpecFile spec;
+    ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+    spec.PutLine(L"half");
+    throw std::runtime_error("failure while writing");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ("old\n", ReadBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+}
+
+TEST_F(SpecFileTest, OpenedDuringAnExceptionStillCommits) {
+  // A file opened while an exception unwinds (in a destructor) is kept when it is closed in
+  // that same state.
+  const std::string path = Path("cleanup.txt");
+  struct Writer {
+    std::string path;
+    ~Writer() {
+      CSpecFile spec;
+      if (spec.Open(CString(path), CSpecFile::modeWrite)) spec.PutLine(L"written in unwind");
+    }
+  };
+  try {
+    Writer w{path};
+    throw std::runtime_error("x");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ("written in unwind\n", ReadBytes(path));
+}
+
+TEST_F(SpecFileTest, WriteFailureLeavesTheTarget) {
+  const std::string path = Path("target.txt");
+  WriteBytes(path, "old\n");
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+  vuma::fault::FailWritesAfter(10);
+  spec.PutLine(L"0123456789abcdef");
+  EXPECT_FALSE(spec.Close());
+  EXPECT_TRUE(spec.HasWriteError());
+  vuma::fault::FailWritesAfter(-1);
+  EXPECT_EQ("old\n", ReadBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+}
+
+TEST_F(SpecFileTest, WriteFailureInALongFileIsLatched) {
+  const std::string path = Path("big.txt");
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+  vuma::fault::FailWritesAfter(100000);
+  const CString line(L"1234.5678 9876.5432 some more text on the line");
+  int i = 0;
+  for (; i < 20000 && !spec.HasWriteError(); ++i) spec.PutLine(line);  // never throws
+  EXPECT_TRUE(spec.HasWriteError());
+  EXPECT_LT(i, 20000);
+  for (int k = 0; k < 100; ++k) spec.PutLine(line);
+  vuma::fault::FailWritesAfter(-1);
+  EXPECT_FALSE(spec.Close());
+  EXPECT_EQ("<missing>", ReadBytes(path));
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(SpecFileTest, FailedCommitGivesFalse) {
+  const std::string folder = Path("gone");
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(folder + "/target.txt"), CSpecFile::modeWrite));
+  spec.PutLine(L"text");
+  const std::string cmd = "rm -rf '" + folder + "'";
+  ASSERT_EQ(0, system(cmd.c_str()));
+  EXPECT_FALSE(spec.Close());
+  EXPECT_TRUE(spec.HasWriteError());
+}
+
+TEST_F(SpecFileTest, PutLineOnAFileNotWritten) {
+  CSpecFile spec;
+  spec.PutLine(L"nowhere");
+  EXPECT_TRUE(spec.HasWriteError());
+  OpenWith(spec, "x\n");
+  EXPECT_FALSE(spec.HasWriteError());
+  spec.PutLine(L"nowhere");
+  EXPECT_TRUE(spec.HasWriteError());
+  EXPECT_TRUE(spec.Close());
+  EXPECT_EQ("x\n", ReadBytes(Path("in.txt")));
+}
+
+TEST_F(SpecFileTest, MillionPointFileReadsFast) {
+  const std::string path = Path("big.map");
+  const int kPoints = 1000000;
+  {
+    CSpecFile spec;
+    ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
+    spec.PutLine(L"[Polygon]");
+    for (int i = 0; i < kPoints; ++i) spec.PutLine(L"-123.4567 45.6789");
+    ASSERT_TRUE(spec.Close());
+  }
+  const auto start = std::chrono::steady_clock::now();
+  CSpecFile spec;
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeRead));
+  CVUMAString c;
+  CVUMAString a;
+  int n = 0;
+  while (spec.GetLine(c, a) == 0) ++n;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(kPoints + 1, n);
+  EXPECT_EQ(kPoints + 1, spec.GetLineNumber());
+  EXPECT_EQ(spec.GetLength(), spec.GetPosition());
+  RecordProperty("read_seconds", std::to_string(seconds));
+  std::printf("read %d lines (%llu bytes) in %.3f s\n", n,
+              static_cast<unsigned long long>(spec.GetLength()), seconds);
+  if (!kSanitized) {
+    EXPECT_LT(seconds, 1.0);
+  }
+}
+
+}  // namespace
