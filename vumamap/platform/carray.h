@@ -32,7 +32,7 @@ class CArray {
       RemoveAll();
       return;
     }
-    Reserve(static_cast<std::size_t>(nNewSize));
+    Grow(static_cast<std::size_t>(nNewSize));
     m_data.resize(static_cast<std::size_t>(nNewSize));
   }
 
@@ -51,37 +51,33 @@ class CArray {
   TYPE* GetData() { return m_data.capacity() ? m_data.data() : nullptr; }
   const TYPE* GetData() const { return m_data.capacity() ? m_data.data() : nullptr; }
 
-  int Add(const TYPE& value) {
-    Grow(m_data.size() + 1);
-    m_data.push_back(value);
-    return GetSize() - 1;
-  }
-  int Add(TYPE&& value) {
-    Grow(m_data.size() + 1);
-    m_data.push_back(std::move(value));
-    return GetSize() - 1;
-  }
+  int Add(const TYPE& value) { return Append1(value); }
+  int Add(TYPE&& value) { return Append1(std::move(value)); }
 
   // Sets element i, enlarging the list first when i is past its end.
   void SetAtGrow(int i, const TYPE& value) {
     if (i < 0) throw CInvalidArgException("negative array index");
-    if (static_cast<std::size_t>(i) >= m_data.size()) {
-      Grow(static_cast<std::size_t>(i) + 1);
-      m_data.resize(static_cast<std::size_t>(i) + 1);
+    const auto index = static_cast<std::size_t>(i);
+    if (index < m_data.size()) {
+      m_data[index] = value;
+      return;
     }
-    m_data[static_cast<std::size_t>(i)] = value;
+    GrowKeeping(index + 1, value, [this, index](auto&& v) {
+      m_data.resize(index + 1);
+      m_data[index] = std::forward<decltype(v)>(v);
+    });
   }
 
   // Inserts nCount copies before element i; i may be the size (append). A negative i or
   // count raises CInvalidArgException; an i past the end pads with value-initialised ones.
   void InsertAt(int i, const TYPE& value, int nCount = 1) {
     if (i < 0 || nCount < 0) throw CInvalidArgException("negative array index");
-    if (static_cast<std::size_t>(i) > m_data.size()) {
-      Grow(static_cast<std::size_t>(i) + static_cast<std::size_t>(nCount));
-      m_data.resize(static_cast<std::size_t>(i));
-    }
-    Grow(m_data.size() + static_cast<std::size_t>(nCount));
-    m_data.insert(m_data.begin() + i, static_cast<std::size_t>(nCount), value);
+    const auto index = static_cast<std::size_t>(i);
+    const auto count = static_cast<std::size_t>(nCount);
+    GrowKeeping(std::max(index, m_data.size()) + count, value, [this, index, count](auto&& v) {
+      if (index > m_data.size()) m_data.resize(index);
+      m_data.insert(m_data.begin() + static_cast<std::ptrdiff_t>(index), count, v);
+    });
   }
 
   void RemoveAt(int i, int nCount = 1) {
@@ -100,8 +96,10 @@ class CArray {
 
   int Append(const CArray& src) {
     const int first = GetSize();
-    Grow(m_data.size() + src.m_data.size());
-    m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end());
+    const std::size_t count = src.m_data.size();
+    Grow(m_data.size() + count);
+    // By index: src may be this list, whose first `count` elements stay where they are.
+    for (std::size_t k = 0; k < count; ++k) m_data.push_back(src.m_data[k]);
     return first;
   }
 
@@ -130,6 +128,26 @@ class CArray {
     const std::size_t step = std::max<std::size_t>(static_cast<std::size_t>(std::max(m_nGrowBy, 1)),
                                                    cap / 2);
     m_data.reserve(std::max(needed, cap + step));
+  }
+
+  template <class Value>
+  int Append1(Value&& value) {
+    GrowKeeping(m_data.size() + 1, std::forward<Value>(value),
+                [this](auto&& v) { m_data.push_back(std::forward<decltype(v)>(v)); });
+    return GetSize() - 1;
+  }
+
+  // Grows for `needed` elements, then hands `value` to `put`. When growing moves the
+  // elements, `value` is taken out first, as it may be one of them.
+  template <class Value, class Put>
+  void GrowKeeping(std::size_t needed, Value&& value, Put put) {
+    if (needed <= m_data.capacity()) {
+      put(std::forward<Value>(value));
+      return;
+    }
+    TYPE kept(std::forward<Value>(value));
+    Grow(needed);
+    put(std::move(kept));
   }
 
   std::vector<TYPE> m_data;

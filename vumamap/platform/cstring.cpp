@@ -291,8 +291,9 @@ void CString::FormatList(const wchar_t* format, const vuma::detail::FormatArg* a
     const wchar_t conv = *p;
     if (!conv) break;
     ++p;
+    const bool missing = next >= count;
     const FormatArg none{};
-    const FormatArg& arg = next < count ? args[next] : none;
+    const FormatArg& arg = missing ? none : args[next];
     ++next;
     switch (conv) {
       case L'd':
@@ -324,8 +325,13 @@ void CString::FormatList(const wchar_t* format, const vuma::detail::FormatArg* a
         break;
       }
       case L'c': {
-        const wchar_t ch = arg.kind == FormatArg::kChar ? arg.c : static_cast<wchar_t>(arg.i);
-        Pad(out, std::wstring(1, ch), spec, false);
+        std::wstring body;
+        if (!missing) {
+          body.assign(1, arg.kind == FormatArg::kChar       ? arg.c
+                         : arg.kind == FormatArg::kUnsigned ? static_cast<wchar_t>(arg.u)
+                                                            : static_cast<wchar_t>(arg.i));
+        }
+        Pad(out, body, spec, false);
         break;
       }
       case L's':

@@ -36,6 +36,7 @@ int CauseOf(int err) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:
       return CFileException::accessDenied;
     case ENOSPC:
     case EDQUOT:
@@ -67,15 +68,20 @@ BOOL CFile::Open(const CString& path, UINT flags, CFileException* pError) {
   m_bWriting = access != modeRead;
   m_bFailed = false;
   if ((flags & modeCreate) && !(flags & modeNoTruncate) && m_bWriting) {
-    // Written beside the target, which is replaced only when the file is complete.
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-      m_tempPath = TempNameFor(target);
-      m_fd = ::open(m_tempPath.c_str(), oflags | O_CREAT | O_EXCL, 0666);
-      if (m_fd < 0 && errno != EEXIST) break;
-    }
     struct stat st {};
-    if (m_fd >= 0 && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      ::fchmod(m_fd, st.st_mode & 07777);
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+      // Refused now rather than when Close cannot put the file in the folder's place.
+      errno = EISDIR;
+    } else {
+      // Written beside the target, which is replaced only when the file is complete.
+      for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_tempPath = TempNameFor(target);
+        m_fd = ::open(m_tempPath.c_str(), oflags | O_CREAT | O_EXCL, 0666);
+        if (m_fd < 0 && errno != EEXIST) break;
+      }
+      if (m_fd >= 0 && exists && S_ISREG(st.st_mode)) ::fchmod(m_fd, st.st_mode & 07777);
+    }
   } else {
     if (flags & modeCreate) oflags |= O_CREAT;
     m_fd = ::open(target.c_str(), oflags, 0666);
