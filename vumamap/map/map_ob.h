@@ -32,6 +32,8 @@ class VUMAMAP_API CMapOb : public CObject {
 
   // Tree operations. An index outside a list raises CInvalidArgException.
   CMapOb* GetArea(const CAreaStruct& area);
+  // Places a new node for `area` below this one, in code order, creating the missing groups
+  // on the way. Null, and nothing created, for a code that does not lie below this node.
   CMapOb* InsertArea(const CVUMAString& name, const CAreaStruct& area);
   int Find(const CAreaStruct& area, CMapOb*& pFound);
   void Count(int& n) const;
@@ -40,6 +42,8 @@ class VUMAMAP_API CMapOb : public CObject {
   int CheckForMissingPolygons(CRect& rect);
 
   int AddChild(CMapOb* pChild);
+  // index 0 to GetNumChildren(); another raises CInvalidArgException (pChild stays the
+  // caller's).
   void InsertChildAt(CMapOb* pChild, int index);
   void RemoveAllChildren();
   int GetNumChildren() const { return m_aChildren.GetSize(); }
@@ -121,6 +125,8 @@ class VUMAMAP_API CMapOb : public CObject {
  private:
   friend class CVUMAMap;
 
+  // Build for a node nested nDepth levels below the node the read started on; a section
+  // that would nest deeper than kMaxNesting fails the read.
   int BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap, int nDepth);
   // The node record of the compiled map file at nesting depth nDepth. Reading the map form
   // joins the record to the nodes and polygons that the drawing form created, from the

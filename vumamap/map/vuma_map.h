@@ -39,13 +39,16 @@ class VUMAMAP_API CVUMAMap : public CMapOb {
   const CRect& GetBoundRect(const CAreaStruct& area);
 
   int GetNumMapLevels() const { return m_iNumLevels; }
-  void SetNumMapLevels(int n) { m_iNumLevels = n; }
+  // Held to the table: 0 to kMaxLevels.
+  void SetNumMapLevels(int n) { m_iNumLevels = n < 0 ? 0 : (n > kMaxLevels ? kMaxLevels : n); }
   // Stores the name at entry GetNumMapLevels() and counts it; a ninth name is refused
   // (returns FALSE) because the table has eight entries.
   BOOL AddLevelName(const CVUMAString& csName);
   // Entry i of the level names; an index outside the table gives an empty name.
   const CVUMAString& GetLevelName(int i) const;
+  // Sets entry i; an index outside the table changes nothing.
   void SetLevelName(int i, const CVUMAString& csName);
+  // The name of calculation i (0 to 3); another index gives an empty name.
   const CVUMAString& GetCalcName(int i) const;
 
   CMapOb* GetDrawRoot() const { return m_pDrawRoot; }

@@ -1,0 +1,197 @@
+// Normalization: turns the map coordinates of every polygon into integer drawing coordinates
+// in a frame of 32000 units on its longer side, projecting longitude-and-latitude maps with
+// a simple conic projection first. Every step runs in 32-bit floats, each intermediate kept
+// in a float, with sine, cosine and arc tangent taken in double and rounded back, so that
+// the drawing coordinates come out the same on every machine.
+//
+// Degenerate input stays defined: a frame without extent (zero width and height, or
+// extents that are not finite) gets a scale of 1, a map whose middle latitude has no cone
+// (latitude 0: infinite cotangent) is normalized as a plain map of its degrees, an edge
+// without direction gives angle 0, and every float goes to an integer through the
+// saturating truncation.
+#include <cmath>
+#include <limits>
+
+#include "vumamap/map/vuma_map.h"
+#include "vumamap/platform/float_conv.h"
+
+namespace {
+
+// The float nearest to pi / 180.
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kFrameSize = 32000.0f;
+
+float SinF(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }
+float CosF(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
+float AtanF(float v) { return static_cast<float>(std::atan(static_cast<double>(v))); }
+
+// (v - origin) * scale, truncated toward zero: subtraction first, then the product.
+LONG ToDrawing(float v, float origin, float scale) {
+  const float offset = v - origin;
+  const float scaled = offset * scale;
+  return vuma::TruncToInt32(scaled);
+}
+
+// The scale that fits the longer side into the frame. A frame without extent has nothing
+// to fit: a scale of 1 keeps the points finite and in their places relative to the origin.
+float FrameScale(float width, float height) {
+  const float extent = width > height ? width : height;
+  if (extent == 0.0f) return 1.0f;
+  const float scale = kFrameSize / extent;
+  return std::isfinite(scale) ? scale : 1.0f;
+}
+
+// -atan(dy / dx): the angle by which an edge of that rise and run is turned. The quotient is
+// the one IEEE division gives, without dividing by zero; an edge without a direction (both
+// zero, or not a number) is not turned.
+float EdgeAngle(float dy, float dx) {
+  float quotient;
+  if (dx == 0.0f) {
+    if (dy == 0.0f || std::isnan(dy)) return 0.0f;
+    quotient = std::copysign(std::numeric_limits<float>::infinity(), dy);
+    if (std::signbit(dx)) quotient = -quotient;
+  } else {
+    quotient = dy / dx;
+  }
+  if (std::isnan(quotient)) return 0.0f;
+  const float angle = AtanF(quotient);
+  return -angle;
+}
+
+}  // namespace
+
+void CMapOb::Conic(float* px, float* py, float phi0, float lambda0, float k) {
+  if (!px || !py) return;
+  *px = *px * kDegToRad;
+  *py = *py * kDegToRad;
+  const float lambda = *px;
+  const float phi = *py;
+  const float dphi = phi - phi0;
+  const float s = SinF(dphi);
+  const float n = SinF(phi0);
+  const float dlambda = lambda - lambda0;
+  const float theta = n * dlambda;
+  const float rho = k - s;
+  const float sinTheta = SinF(theta);
+  const float cosTheta = CosF(theta);
+  *px = sinTheta * rho;
+  const float y = cosTheta * rho;
+  *py = -y;
+}
+
+void CMapOb::NormalizeCoords(float scale, float x0, float y0) {
+  m_rectBound.left = ToDrawing(m_rectBoundF.left, x0, scale);
+  m_rectBound.top = ToDrawing(m_rectBoundF.top, y0, scale);
+  m_rectBound.right = ToDrawing(m_rectBoundF.right, x0, scale);
+  m_rectBound.bottom = ToDrawing(m_rectBoundF.bottom, y0, scale);
+
+  for (CPolygon* poly : m_aPolygons) {
+    const int n = poly->GetSizeF();
+    for (int i = 0; i < n; ++i) {
+      const tagVUMAPOINTF pt = poly->GetPointF(i);
+      poly->AddPoint(ToDrawing(pt.x, x0, scale), ToDrawing(pt.y, y0, scale));
+    }
+  }
+  for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0);
+}
+
+void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float lambda0,
+                             float k) {
+  // Starts at small fixed values, not at the integer limits.
+  CRect bound(99999, -99999, -99999, 99999);
+  for (CPolygon* poly : m_aPolygons) {
+    const int n = poly->GetSizeF();
+    for (int i = 0; i < n; ++i) {
+      const tagVUMAPOINTF pt = poly->GetPointF(i);
+      float x = pt.x;
+      float y = pt.y;
+      Conic(&x, &y, phi0, lambda0, k);
+      const LONG ix = ToDrawing(x, x0, scale);
+      const LONG iy = ToDrawing(y, y0, scale);
+      if (ix < bound.left) bound.left = ix;
+      if (iy > bound.top) bound.top = iy;
+      if (ix > bound.right) bound.right = ix;
+      if (iy < bound.bottom) bound.bottom = iy;
+      poly->AddPoint(ix, iy);
+    }
+  }
+
+  if (GetNumPolygons() > 0) {
+    m_rectBound = bound;
+    float ax = m_rectBoundF.left;
+    float ay = m_rectBoundF.top;
+    float bx = m_rectBoundF.right;
+    float by = m_rectBoundF.top;
+    Conic(&ax, &ay, phi0, lambda0, k);
+    Conic(&bx, &by, phi0, lambda0, k);
+    const float dy = by - ay;
+    const float dx = bx - ax;
+    m_fAngle = EdgeAngle(dy, dx);
+  }
+  for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0, phi0, lambda0, k);
+}
+
+void CVUMAMap::NormalizeCoords() {
+  const CMapOb* root = m_pDrawRoot ? m_pDrawRoot : this;
+  const float left = root->m_rectBoundF.left;
+  const float top = root->m_rectBoundF.top;
+  const float right = root->m_rectBoundF.right;
+  const float bottom = root->m_rectBoundF.bottom;
+
+  if (m_bLongLat) {
+    const float sumX = left + right;
+    const float mx = sumX * 0.5f;
+    const float sumY = top + bottom;
+    const float my = sumY * 0.5f;
+    const float lambda0 = mx * kDegToRad;
+    const float phi0 = my * kDegToRad;
+    const float cosPhi0 = CosF(phi0);
+    const float sinPhi0 = SinF(phi0);
+    const float k = sinPhi0 == 0.0f ? std::numeric_limits<float>::infinity() : cosPhi0 / sinPhi0;
+    // At the equator the cone becomes a cylinder: without a finite cotangent every point
+    // would project to not-a-number, so such a map is drawn from its degrees as they are.
+    if (std::isfinite(k)) {
+      float p1x = left, p1y = top;
+      float p2x = mx, p2y = top;
+      float p3x = right, p3y = top;
+      float p4x = right, p4y = bottom;
+      float p5x = mx, p5y = bottom;
+      float p6x = left, p6y = bottom;
+      Conic(&p1x, &p1y, phi0, lambda0, k);
+      Conic(&p2x, &p2y, phi0, lambda0, k);
+      Conic(&p3x, &p3y, phi0, lambda0, k);
+      Conic(&p4x, &p4y, phi0, lambda0, k);
+      Conic(&p5x, &p5y, phi0, lambda0, k);
+      Conic(&p6x, &p6y, phi0, lambda0, k);
+
+      // Along the top edge the highest point is at a corner, along the bottom edge the
+      // lowest is in the middle; the x extremes are at the corners.
+      float maxY = p1y;
+      if (p2y > maxY) maxY = p2y;
+      if (p3y > maxY) maxY = p3y;
+      float maxX = p3x;
+      if (p4x > maxX) maxX = p4x;
+      float minY = p4y;
+      if (p5y < minY) minY = p5y;
+      if (p6y < minY) minY = p6y;
+      float minX = p1x;
+      if (p6x < minX) minX = p6x;
+
+      const float width = maxX - minX;
+      const float dy = minY - maxY;
+      const float height = -dy;
+      const float scale = FrameScale(width, height);
+      const float scaledWidth = width * scale;
+      const float scaledHeight = dy * scale;
+      m_rectBound = CRect(0, 0, vuma::TruncToInt32(scaledWidth), vuma::TruncToInt32(scaledHeight));
+      CMapOb::NormalizeCoords(scale, minX, maxY, phi0, lambda0, k);
+      return;
+    }
+  }
+
+  const float width = right - left;
+  const float dy = bottom - top;
+  const float height = -dy;
+  const float scale = FrameScale(width, height);
+  CMapOb::NormalizeCoords(scale, left, top);
+}
