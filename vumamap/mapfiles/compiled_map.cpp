@@ -2,10 +2,13 @@
 // the map pass, as raw little-endian values through the archive. Reading trusts no count:
 // nothing is reserved ahead of the data, and a count, name or code that disagrees with
 // what the file has already said is a damaged file.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/archive.h"
+#include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
 #include "vumamap/platform/wait_cursor.h"
 #include "vumamap/resources/resource_ids.h"
@@ -32,6 +35,34 @@ std::int32_t ReadCount(CArchive& ar) {
   return n;
 }
 
+std::uint32_t Uint32At(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int32_t Int32At(const unsigned char* p) { return static_cast<std::int32_t>(Uint32At(p)); }
+
+float Float32At(const unsigned char* p) {
+  const std::uint32_t bits = Uint32At(p);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Reads `count` points (eight bytes each) in blocks straight out of the archive and hands
+// each point's bytes to `append`; the points are the bulk of a file.
+template <class Append>
+void ReadPoints(CArchive& ar, std::int32_t count, Append append) {
+  constexpr std::int32_t kBlock = 512;
+  unsigned char block[kBlock * 8];
+  while (count > 0) {
+    const std::int32_t n = std::min(count, kBlock);
+    ar.ReadExact(block, static_cast<UINT>(n) * 8);
+    for (std::int32_t i = 0; i < n; ++i) append(block + 8 * i);
+    count -= n;
+  }
+}
+
 }  // namespace
 
 void CMapOb::Serialize(CArchive& ar, int bMapPass, bool bOldFormat) {
@@ -49,8 +80,10 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
       ar << m_fAngle;
     }
     ar << static_cast<std::int32_t>(m_aPolygons.GetSize());
-    m_area.Serialize(ar);
+    // Adjusted before it is written, so that both passes carry the same code and the file
+    // reads back.
     if (bOldFormat) ApplyOldFormat(m_area);
+    m_area.Serialize(ar);
     ar << static_cast<std::int32_t>(m_aPolygons.GetSize());
     for (CPolygon* poly : m_aPolygons) {
       const int n = poly->GetSize();
@@ -84,13 +117,9 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
     for (std::int32_t p = 0; p < nPolys; ++p) {
       auto* poly = new CPolygon;
       try {
-        const std::int32_t nPoints = ReadCount(ar);
-        for (std::int32_t i = 0; i < nPoints; ++i) {
-          std::int32_t x = 0;
-          std::int32_t y = 0;
-          ar >> x >> y;
-          poly->AddPoint(x, y);
-        }
+        ReadPoints(ar, ReadCount(ar), [poly](const unsigned char* point) {
+          poly->AddPoint(Int32At(point), Int32At(point + 4));
+        });
         std::int32_t hole = 0;
         ar >> hole;
         poly->SetHole(hole);
@@ -131,12 +160,9 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
     CPolygon* poly = m_aPolygons[nFirstPoly + p];
     const std::int32_t nPoints = ReadCount(ar);
     if (nPoints != poly->GetSize() || poly->GetSizeF() != 0) Damaged();
-    for (std::int32_t i = 0; i < nPoints; ++i) {
-      float x = 0;
-      float y = 0;
-      ar >> x >> y;
-      poly->AddPointF(x, y);
-    }
+    ReadPoints(ar, nPoints, [poly](const unsigned char* point) {
+      poly->AddPointF(Float32At(point), Float32At(point + 4));
+    });
     std::int32_t hole = 0;
     ar >> hole;
     if (hole != poly->IsHole()) Damaged();
@@ -153,7 +179,9 @@ void CVUMAMap::Serialize(CArchive& ar, int bMapPass) {
   if (ar.IsStoring()) {
     for (int i = 0; i < kSignatureUnits; ++i) ar << static_cast<WORD>(kSignature[i]);
     ar << static_cast<std::int32_t>(m_bLongLat) << static_cast<std::int32_t>(m_iNumLevels);
-    for (const CVUMAString& name : m_aLevelNames) ar << name;
+    // Entries past the count are not in use: they go out empty, whatever they still hold.
+    for (int i = 0; i < kMaxLevels; ++i)
+      ar << (i < m_iNumLevels ? m_aLevelNames[i] : CVUMAString());
   } else {
     CVUMAString signature;
     for (int i = 0; i < kSignatureUnits; ++i) {
@@ -214,9 +242,43 @@ int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
     ar.Close();
     file.Close();
   } catch (const CFileException&) {
-    // The new file was discarded; an earlier one stays as it was.
+    // The new file is discarded; an earlier one stays as it was.
+    file.Abort();
     AfxMessageBox(text, MB_ICONEXCLAMATION);
     return 0;
   }
   return m_bArchiveOK;
+}
+
+int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
+  CFile file;
+  if (!file.Open(csFile, CFile::modeRead | CFile::typeBinary)) {
+    CVUMAString text;
+    text.LoadString(IDS_CANNOT_OPEN_MPC);
+    text.Format(text, csFile);
+    AfxMessageBox(text, MB_ICONERROR);
+    return 0;
+  }
+  {
+    // A short or damaged file raises out of here; the archive and the file close on the way.
+    CArchive ar(&file, CArchive::load, 4096);
+    Serialize(ar, bLoadFloat);
+    if (!m_bArchiveOK) {
+      CVUMAString path(csFile);
+      path.MakeUpper();
+      CVUMAString text;
+      text.LoadString(IDS_INVALID_MAP_FILE);
+      text += path;
+      AfxMessageBox(text, MB_OK);
+      return 0;
+    }
+    m_bFloatCoords = bLoadFloat;
+    InitParents(nullptr);
+    InitLevels(0);
+    PrepareLevelDrawing(1);
+    ar.Close();
+  }
+  file.Close();
+  RecordFileStatus(csFile);
+  return 1;
 }

@@ -81,9 +81,17 @@ void CArchive::StoreLE(std::uint64_t v, int bytes) {
 
 std::uint64_t CArchive::LoadLE(int bytes) {
   unsigned char b[8];
-  ReadExact(b, static_cast<UINT>(bytes));
+  const unsigned char* p = b;
+  const auto n = static_cast<std::size_t>(bytes);
+  if (m_bLoading && m_end - m_cur >= n) {
+    // Nearly every value lies whole in the buffer: decode it in place.
+    p = m_buf.data() + m_cur;
+    m_cur += n;
+  } else {
+    ReadExact(b, static_cast<UINT>(bytes));
+  }
   std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
   return v;
 }
 
@@ -224,7 +232,9 @@ CArchive& CArchive::operator>>(CString& s) {
   if (length > 0xFFFFFFFFull / static_cast<ULONGLONG>(charSize))
     throw COleException(VUMA_E_ARITHMETIC_OVERFLOW);
   const ULONGLONG bytes = length * static_cast<ULONGLONG>(charSize);
-  if (bytes > GetBytesLeft()) throw CArchiveException(CArchiveException::endOfFile);
+  // The file is asked only when the buffer alone cannot meet the length.
+  if (bytes > m_end - m_cur && bytes > GetBytesLeft())
+    throw CArchiveException(CArchiveException::endOfFile);
   std::vector<unsigned char> raw(static_cast<std::size_t>(bytes));
   ReadExact(raw.data(), static_cast<UINT>(bytes));
   if (charSize == 2) {
