@@ -15,6 +15,10 @@ class VUMAMAP_API CVUMAData : public CObject {
  public:
   // The deepest level of an area code that a map data file may use.
   static constexpr int kMaxDataLevels = 7;
+  // The most variables a map data file may declare. Each variable costs a name, a decimals
+  // entry and a value in every record, so the bound keeps a damaged Variables line from
+  // making the reader allocate gigabytes; real files hold a few dozen.
+  static constexpr int kMaxVariables = 10000;
 
   CVUMAData();
   ~CVUMAData() override;
@@ -62,6 +66,12 @@ class VUMAMAP_API CVUMAData : public CObject {
   int GetVarDecs(int i) const { return m_aVarDecs.GetAt(i); }
   void SetVarDecs(int i, int decimals) { m_aVarDecs.SetAt(i, decimals); }
   int GetNumVarEntries() const { return m_aVarNames.GetSize(); }
+  // Sizes the name and decimals lists to n entries each (new ones empty and 0), as a host
+  // that fills a data object without a file needs: the variables and the calculated slot.
+  void SetNumVarEntries(int n) {
+    m_aVarNames.SetSize(n);
+    m_aVarDecs.SetSize(n);
+  }
 
   const CVUMAString& GetDataDir() const { return m_csDataDir; }
   int IsTextMapUsed() const { return m_bTextMapUsed; }
@@ -80,7 +90,8 @@ class VUMAMAP_API CVUMAData : public CObject {
   // Decimals for ratio results, from the values the map's legend has gathered.
   int CalcNumDecimals();
 
-  // Set by the host before Build and PerformCalc.
+  // Set by the host before Build and PerformCalc. Without a map, Build reads the data alone:
+  // no map is loaded and no area is matched or renamed.
   CVUMAMap* m_pMap;
 
  protected:
@@ -102,4 +113,15 @@ class VUMAMAP_API CVUMAData : public CObject {
   int m_iVar2Selected;
   int m_iCalcSelected;
   bool m_bOldFormat;
+
+ private:
+  // Sets the error text to `text` and shows it with the box kind nType unless bQuiet;
+  // returns the button pressed (IDOK when quiet).
+  int ShowMessage(const CVUMAString& text, int bQuiet, UINT nType);
+  // Refuses, with message 16016 naming the key, an area level count outside 1 to
+  // kMaxDataLevels or a variable count outside 1 to kMaxVariables. 1 when both are usable.
+  int CheckDataCounts(int bQuiet);
+  // The MapFile line with the load-map flag set: finds the map beside the data file and
+  // loads it into m_pMap. 0 when the load must stop.
+  int LoadMap(const CVUMAString& csMapFile, int bQuiet);
 };

@@ -43,7 +43,10 @@ class VUMAMAP_API CLegend : public CObject {
   int IsMissingData() const { return m_iFirstValid; }
 
   // Gathers, classifies, labels and colours the values of the areas at the map's draw
-  // level under its draw root. Raises CInvalidArgException when no area is gathered.
+  // level under its draw root. Raises CInvalidArgException, leaving the legend as it was,
+  // when m_iNumIntervals is outside 1 to 7 or m_iScheme outside 0 to 6, when a selected
+  // position lies outside a record, and when no area is gathered (the value list is then
+  // left empty).
   void UpdateData(CVUMAMap* map, CVUMAData* data);
   void GetData(CMapOb* area, CVUMAData* data, int level);
   void UpdateLegend();

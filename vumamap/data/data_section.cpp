@@ -1,0 +1,135 @@
+// The data section of a map data file, read: the column header line with the level and
+// variable names, then one record per data line, matched by its area code to the map.
+#include <cstdint>
+
+#include "vumamap/data/area_index.h"
+#include "vumamap/data/vuma_data.h"
+#include "vumamap/map/vuma_map.h"
+#include "vumamap/platform/message_box.h"
+#include "vumamap/resources/resource_ids.h"
+#include "vumamap/util/numbers.h"
+#include "vumamap/util/spec_file.h"
+
+namespace {
+
+constexpr wchar_t kTab[] = L"\t";
+
+CVUMAString LineMessage(UINT id, int nLine) {
+  CVUMAString text;
+  text.LoadString(id);
+  text.Format(text, nLine);
+  return text;
+}
+
+// The code of one level field. In an old-format file 0 stands for no code; in a current one
+// the field "X".
+LONG LevelCode(const CVUMAString& field, bool bOldFormat) {
+  if (!bOldFormat && field.CompareNoCase(L"X") == 0) return AREA_NO_CODE;
+  const auto code = static_cast<LONG>(static_cast<std::uint32_t>(field.Val()));
+  return bOldFormat && code == 0 ? AREA_NO_CODE : code;
+}
+
+// The characters after the last decimal separator of a value field.
+int DecimalCount(const CVUMAString& field, wchar_t cDecimal) {
+  const int pos = field.ReverseFind(cDecimal);
+  return pos < 0 ? 0 : field.GetLength() - pos - 1;
+}
+
+}  // namespace
+
+int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
+  if (!CheckDataCounts(bQuiet)) return 0;
+  const int nLevels = m_iNumDataLevels;
+  const int nVars = m_iNumVars;
+  // Lists a host shrank after the header sized them must still hold every variable.
+  if (m_aVarNames.GetSize() < nVars + 1) m_aVarNames.SetSize(nVars + 1);
+  if (m_aVarDecs.GetSize() < nVars + 1) m_aVarDecs.SetSize(nVars + 1);
+
+  CVUMAString command;
+  CVUMAString argument;
+  if (spec.GetLine(command, argument, true) != 0) return 0;
+
+  // Split from the whole line: a name may hold '='.
+  CVUMAString fields = spec.GetWholeLine();
+  for (int i = 1; i <= nLevels; ++i) {
+    const CVUMAString name = fields.GetToken(kTab);
+    if (name.IsEmpty()) {
+      ShowMessage(LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      return 0;
+    }
+    if (name != L"~" && m_pMap != nullptr) m_pMap->SetLevelName(i, name);
+  }
+  fields.GetToken(kTab);  // the area-name column
+  for (int j = 0; j < nVars; ++j) {
+    const CVUMAString name = fields.GetToken(kTab);
+    if (name.IsEmpty()) {
+      ShowMessage(LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      return 0;
+    }
+    m_aVarNames[j] = name;
+  }
+
+  // One index of the map for the whole section: a large map would otherwise be searched
+  // from its root once per line. Renaming areas below leaves their codes, and so the
+  // index, as they are.
+  std::map<CAreaStruct, CMapOb*> areas;
+  if (m_pMap != nullptr) areas = vuma::data::IndexAreas(m_pMap);
+
+  // One record, reused for every line; the levels above nLevels keep a new code's values,
+  // and the calculated slot stays 0.0.
+  CAreaStruct area;
+  CAreaData rec;
+  rec.SetNumValues(nVars + 1);
+  while (spec.GetLine(command, argument, true) == 0) {
+    const int nLine = spec.GetLineNumber();
+    fields = spec.GetWholeLine();
+    for (int i = 0; i < nLevels; ++i) {
+      const CVUMAString field = fields.GetToken(kTab);
+      if (field.IsEmpty()) {
+        ShowMessage(LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK);
+        return 0;
+      }
+      area.SetCode(i, LevelCode(field, m_bOldFormat));
+    }
+    rec.SetArea(area);
+
+    const CVUMAString name = fields.GetToken(kTab);
+    if (m_pMap != nullptr) {
+      const auto found = areas.find(area);
+      if (found != areas.end()) {
+        if (name != L"~") found->second->SetName(name);
+      } else {
+        CVUMAString text;
+        text.LoadString(IDS_AREA_NOT_FOUND);
+        text += name;
+        text += L"\nAreaCodes  =  ";
+        for (int i = 0; i < nLevels; ++i) {
+          if (i > 0) text += L" / ";
+          text += CVUMAString::Str(area.GetCode(i), -1, L' ');
+        }
+        if (ShowMessage(text, bQuiet, MB_OKCANCEL) == IDCANCEL) return 0;
+      }
+    }
+
+    int j = 0;
+    for (CVUMAString field = fields.GetToken(kTab); !field.IsEmpty();
+         field = fields.GetToken(kTab)) {
+      if (j == nVars) {
+        ShowMessage(LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
+        return 0;
+      }
+      rec.SetValue(j, field.CompareNoCase(m_csNoValue) == 0
+                          ? NO_VALUE
+                          : txt2d(field, m_cThousand, m_cDecimal));
+      const int nDecs = DecimalCount(field, m_cDecimal);
+      if (nDecs > m_aVarDecs[j]) m_aVarDecs[j] = nDecs;
+      ++j;
+    }
+    if (j < nVars) {
+      ShowMessage(LineMessage(IDS_FEW_VALUES, nLine), bQuiet, MB_OK);
+      return 0;
+    }
+    AddAreaData(rec);
+  }
+  return 1;
+}

@@ -1,0 +1,203 @@
+// The map data file reader: the whole file, its header, and the map that its MapFile line
+// names. The data section after "[Data]" is read by BuildData.
+#include <cstdint>
+
+#include "vumamap/data/path_parts.h"
+#include "vumamap/data/vuma_data.h"
+#include "vumamap/map/vuma_map.h"
+#include "vumamap/platform/file.h"
+#include "vumamap/platform/message_box.h"
+#include "vumamap/resources/resource_ids.h"
+#include "vumamap/util/numbers.h"
+#include "vumamap/util/spec_file.h"
+
+namespace {
+
+constexpr wchar_t kCurrentVersion[] = L"Tamlo 7.0";
+constexpr wchar_t kOldVersion[] = L"QORB 4.1";
+
+CVUMAString LoadText(UINT id) {
+  CVUMAString text;
+  text.LoadString(id);
+  return text;
+}
+
+// A message about one line: the text with its line number, then the key or heading.
+CVUMAString LineMessage(UINT id, int nLine, const CVUMAString& what) {
+  CVUMAString text = LoadText(id);
+  text.Format(text, nLine);
+  text += L"\n";
+  text += what;
+  return text;
+}
+
+// The integer of a count line: the low 32 bits of the number the value starts with.
+int CountValue(const CVUMAString& value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.Val()));
+}
+
+}  // namespace
+
+int CVUMAData::ShowMessage(const CVUMAString& text, int bQuiet, UINT nType) {
+  SetError(text);
+  return bQuiet ? IDOK : AfxMessageBox(text, nType);
+}
+
+int CVUMAData::CheckDataCounts(int bQuiet) {
+  const wchar_t* key = nullptr;
+  if (m_iNumDataLevels < 1 || m_iNumDataLevels > kMaxDataLevels) {
+    key = L"AreaLevels";
+  } else if (m_iNumVars < 1 || m_iNumVars > kMaxVariables) {
+    key = L"Variables";
+  } else {
+    return 1;
+  }
+  CVUMAString text = LoadText(IDS_MISSING_STATEMENT);
+  text.Format(text, key);
+  ShowMessage(text, bQuiet, MB_OK);
+  return 0;
+}
+
+int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
+  CSpecFile spec(0);
+  if (!spec.Open(csFile, CSpecFile::modeRead)) {
+    ShowMessage(LoadText(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
+    return 0;
+  }
+  const vuma::data::PathParts parts = vuma::data::SplitPath(CVUMAString(csFile));
+  m_csDataDir = parts.drive + parts.dir;
+
+  CVUMAString command;
+  CVUMAString argument;
+  while (spec.GetEndState() == CSpecFile::endNone) {
+    if (spec.GetLine(command, argument, true) != 0 ||
+        command.CompareNoCase(L"[MapDataFile]") != 0) {
+      ShowMessage(LoadText(IDS_NOT_DATA_FILE), bQuiet, MB_OK);
+      spec.Close();
+      return 0;
+    }
+    if (!Build(spec, bLoadMap, bQuiet)) return 0;
+    if (m_pMap != nullptr) {
+      // "~" takes over the map's name as the label; any other label names the draw root.
+      CMapOb* root = m_pMap->GetDrawRoot();
+      if (m_csMapLabel != L"~") root->SetName(m_csMapLabel);
+      m_csMapLabel = root->GetName();
+    }
+  }
+  spec.Close();
+  return 1;
+}
+
+int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
+  CVUMAString command;
+  CVUMAString value;
+  while (spec.GetEndState() == CSpecFile::endNone) {
+    if (spec.GetLine(command, value, true) != 0) return 1;
+
+    if (!command.IsEmpty() && command[0] == L'[') {
+      if (command.CompareNoCase(L"[Data]") == 0) {
+        if (m_cThousand == m_cDecimal) {
+          CVUMAString text = LoadText(IDS_SAME_SEPARATORS);
+          text.Format(text, L"Thousands", L"Decimal");
+          ShowMessage(text, bQuiet, MB_OK);
+          return 0;
+        }
+        if (!CheckDataCounts(bQuiet)) return 0;
+        return BuildData(spec, bQuiet);
+      }
+      ShowMessage(LineMessage(IDS_INVALID_HEADING, spec.GetLineNumber(), command), bQuiet, MB_OK);
+      spec.SkipSection();
+      return 1;
+    }
+
+    if (command.CompareNoCase(L"Version") == 0) {
+      const double version = GetTamloVersionNumeric(value);
+      if (value == kOldVersion) {
+        m_bOldFormat = true;
+      } else if (version < 0) {
+        if (!bQuiet) {
+          CVUMAString text = LoadText(IDS_VERSION_QUESTION);
+          text.Format(text, kCurrentVersion, kOldVersion);
+          if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO) return 0;
+        }
+      } else {
+        m_bOldFormat = version < 3.0;
+      }
+    } else if (command.CompareNoCase(L"AreaLevels") == 0) {
+      m_iNumDataLevels = CountValue(value);
+    } else if (command.CompareNoCase(L"Variables") == 0) {
+      m_iNumVars = CountValue(value);
+      // A count the data section cannot use sizes nothing; "[Data]" refuses it.
+      if (m_iNumVars >= 0 && m_iNumVars <= kMaxVariables) {
+        m_aVarNames.SetSize(m_iNumVars + 1);
+        m_aVarDecs.SetSize(m_iNumVars + 1);
+      }
+    } else if (command.CompareNoCase(L"MapFile") == 0) {
+      // Without a map to load into, the line is taken as with the load-map flag clear.
+      if (bLoadMap && m_pMap != nullptr && !LoadMap(value, bQuiet)) return 0;
+    } else if (command.CompareNoCase(L"LinkTo") == 0) {
+      m_csLinkToFile = value;
+    } else if (command.CompareNoCase(L"NoValue") == 0) {
+      m_csNoValue = value;
+    } else if (command.CompareNoCase(L"MapLabel") == 0) {
+      m_csMapLabel = value;
+    } else if (command.CompareNoCase(L"Thousands") == 0) {
+      if (value.CompareNoCase(L"Comma") == 0) {
+        m_cThousand = L',';
+      } else if (value.CompareNoCase(L"Dot") == 0) {
+        m_cThousand = L'.';
+      } else if (value.CompareNoCase(L"Space") == 0) {
+        m_cThousand = L' ';
+      } else {
+        ShowMessage(LoadText(IDS_INVALID_THOUSANDS), bQuiet, MB_OK);
+        m_cThousand = L',';
+      }
+    } else if (command.CompareNoCase(L"Decimal") == 0) {
+      if (value.CompareNoCase(L"Comma") == 0) {
+        m_cDecimal = L',';
+      } else if (value.CompareNoCase(L"Dot") == 0) {
+        m_cDecimal = L'.';
+      } else {
+        ShowMessage(LoadText(IDS_INVALID_DECIMAL), bQuiet, MB_OK);
+        m_cDecimal = L'.';
+      }
+    } else {
+      ShowMessage(LineMessage(IDS_UNRECOGNIZED_COMMAND, spec.GetLineNumber(), command), bQuiet,
+                  MB_OK);
+    }
+  }
+  return 1;
+}
+
+int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
+  m_csMapFile = csMapFile;
+  if (csMapFile.IsEmpty()) {
+    ShowMessage(LoadText(IDS_NO_MAP_FILE), bQuiet, MB_OK);
+    return 0;
+  }
+  // A value written on another system may separate its folders with '\'.
+  const CVUMAString value = vuma::data::ToSlashes(csMapFile);
+  const CVUMAString base = vuma::data::IsAbsoluteMapFile(value) ? value : m_csDataDir + value;
+  const CVUMAString compiledPath = base + L".mpc";
+  const CVUMAString textPath = base + L".map";
+  CFileStatus compiled;
+  CFileStatus text;
+  const BOOL bCompiled = CFile::GetStatus(compiledPath, compiled);
+  const BOOL bText = CFile::GetStatus(textPath, text);
+  if (!bCompiled && !bText) {
+    ShowMessage(LoadText(IDS_CANT_FIND_MAP) + csMapFile, bQuiet, MB_OK);
+    return 0;
+  }
+  // The compiled map file unless the map file is newer.
+  const bool bUseCompiled = bCompiled && (!bText || compiled.m_mtime >= text.m_mtime);
+  m_bTextMapUsed = bUseCompiled ? 0 : 1;
+  int r = m_pMap->Build(bUseCompiled ? compiledPath : textPath, 0, bQuiet);
+  m_pMap->SetBuilt(r);
+  if (!r && bUseCompiled) {
+    m_bTextMapUsed = 1;
+    r = m_pMap->Build(textPath, 0, bQuiet);
+    m_pMap->SetBuilt(r);
+    if (!r) return 0;
+  }
+  return 1;
+}
