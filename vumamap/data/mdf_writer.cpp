@@ -2,6 +2,7 @@
 // and the data section of the map's data object, written so that the reader takes back the
 // same settings and records.
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "vumamap/data/area_index.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-// Written for missing values when the data object's own no-value text would not read back.
+// Written for missing values when the data object's own no-value text would not read back,
+// or would read back a value as missing.
 constexpr wchar_t kNoValueText[] = L"NA";
 
 bool StartsWith(const CVUMAString& text, const CVUMAString& prefix) {
@@ -56,6 +58,27 @@ bool HasMissingValue(CVUMAData& data) {
     const CAreaData& rec = data.GetAreaData(i);
     for (int j = 0; j < data.GetNumVars(); ++j) {
       if (rec.GetValue(j) == NO_VALUE) return true;
+    }
+  }
+  return false;
+}
+
+// Whether some value of the data is written as `text`, which the reader would then take for
+// a missing value. Only a text of a number's characters can be one.
+bool IsWrittenAsValue(CVUMAData& data, const CVUMAString& text, wchar_t cThousand,
+                      wchar_t cDecimal) {
+  std::wstring numberChars = L"0123456789-";
+  numberChars += cThousand;
+  numberChars += cDecimal;
+  if (text.IsEmpty() || text.wstr().find_first_not_of(numberChars) != std::wstring::npos)
+    return false;
+  for (int i = 0; i < data.GetNumAreas(); ++i) {
+    const CAreaData& rec = data.GetAreaData(i);
+    for (int j = 0; j < data.GetNumVars(); ++j) {
+      const double value = rec.GetValue(j);
+      if (value != NO_VALUE &&
+          d2txt(value, data.GetVarDecs(j), cThousand, cDecimal, 1).CompareNoCase(text) == 0)
+        return true;
     }
   }
   return false;
@@ -124,9 +147,10 @@ void CVUMAMap::SaveMdfSpec(CSpecFile& spec) {
           ? cSystemThousand
           : L' ';
 
-  const CVUMAString noValue = ReadsBackAsField(data.GetNoValue()) || !HasMissingValue(data)
-                                  ? data.GetNoValue()
-                                  : CVUMAString(kNoValueText);
+  const CVUMAString& ownNoValue = data.GetNoValue();
+  const bool bOwnNoValue = (ReadsBackAsField(ownNoValue) || !HasMissingValue(data)) &&
+                           !IsWrittenAsValue(data, ownNoValue, cThousand, cDecimal);
+  const CVUMAString noValue = bOwnNoValue ? ownNoValue : CVUMAString(kNoValueText);
 
   // MapFile: the map's file name when it lies in this file's folder (where SaveMdf puts the
   // compiled map file), else the path of the map.

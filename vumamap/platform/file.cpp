@@ -74,9 +74,19 @@ BOOL CFile::Open(const CString& path, UINT flags, CFileException* pError) {
       // Refused now rather than when Close cannot put the file in the folder's place.
       errno = EISDIR;
     } else {
+      // Through a link the new file takes the place of the file the link leads to, so that
+      // the link stays.
+      m_targetPath = target;
+      struct stat entry {};
+      if (::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+          m_targetPath = real;
+          std::free(real);
+        }
+      }
       // Written beside the target, which is replaced only when the file is complete.
       for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_tempPath = TempNameFor(target);
+        m_tempPath = TempNameFor(m_targetPath);
         m_fd = ::open(m_tempPath.c_str(), oflags | O_CREAT | O_EXCL, 0666);
         if (m_fd < 0 && errno != EEXIST) break;
       }
@@ -181,7 +191,7 @@ void CFile::Close() {
   m_fd = -1;
   const std::string temp = std::move(m_tempPath);
   m_tempPath.clear();
-  if (!err && ::rename(temp.c_str(), m_path.ToUtf8().c_str()) != 0) err = errno;
+  if (!err && ::rename(temp.c_str(), m_targetPath.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(temp.c_str());
     throw CFileException(CauseOf(err), err, m_path.ToUtf8());

@@ -1,7 +1,8 @@
 // CFile, the platform's binary file, with CTime and CFileStatus. A file opened with
 // modeCreate for writing is written to a temporary file beside its target and takes the
-// target's place only when Close succeeds, so that a failed or abandoned write leaves an
-// earlier file as it was and nothing behind.
+// target's place (through a link, the place of the file the link leads to) only when Close
+// succeeds, so that a failed or abandoned write leaves an earlier file as it was and nothing
+// behind.
 #pragma once
 
 #include <cstdint>
@@ -100,6 +101,7 @@ class VUMAMAP_API CFile {
   bool m_bFailed = false;  // a write failed: the new file must not replace its target
   CString m_path;
   std::string m_tempPath;  // non-empty while a new file is written beside its target
+  std::string m_targetPath;  // the file a new file replaces: the target, or where its link leads
 };
 
 namespace vuma::fault {

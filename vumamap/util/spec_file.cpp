@@ -249,6 +249,10 @@ void CSpecFile::PutLine(const CString& text) {
   }
   const std::size_t before = m_pending.size();
   AppendUtf8(m_pending, text.wstr());
+  // A line break inside the text would end the line there and start another.
+  for (std::size_t i = before; i < m_pending.size(); ++i) {
+    if (m_pending[i] == '\n' || m_pending[i] == '\r') m_pending[i] = ' ';
+  }
   m_pending += '\n';
   m_written += m_pending.size() - before;
   WriteOut(false);

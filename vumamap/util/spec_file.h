@@ -57,6 +57,7 @@ class VUMAMAP_API CSpecFile {
   // Reading: the file's length in bytes. Writing: as GetPosition.
   ULONGLONG GetLength() const;
 
+  // Writes one line: a line feed or carriage return inside the text is written as a blank.
   void PutLine(const CString& text);
   void PutLine(const CString& key, const CString& value);
   void PutLine(const CString& key, int value);
