@@ -1,6 +1,8 @@
 // The data section of a map data file, read: the column header line with the level and
 // variable names, then one record per data line, matched by its area code to the map.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "vumamap/data/area_index.h"
 #include "vumamap/data/vuma_data.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr wchar_t kTab[] = L"\t";
+constexpr wchar_t kTab = L'\t';
 
 CVUMAString LineMessage(UINT id, int nLine) {
   CVUMAString text;
@@ -28,6 +30,30 @@ LONG LevelCode(const CVUMAString& field, bool bOldFormat) {
   const auto code = static_cast<LONG>(static_cast<std::uint32_t>(field.Val()));
   return bOldFormat && code == 0 ? AREA_NO_CODE : code;
 }
+
+// The tab-separated fields of one line, taken from the front as GetToken with the tab takes
+// them (blanks before a field skipped, the tab after it consumed), but by position: GetToken
+// removes each field from the front of its text, so that a line of many fields would cost
+// the square of its length.
+class FieldReader {
+ public:
+  explicit FieldReader(const CVUMAString& line) : m_line(line.wstr()) {}
+
+  // The next field; empty when none is left.
+  CVUMAString Next() {
+    const std::size_t n = m_line.size();
+    while (m_pos < n && m_line[m_pos] == L' ') ++m_pos;
+    const std::size_t first = m_pos;
+    while (m_pos < n && m_line[m_pos] != kTab) ++m_pos;
+    CVUMAString field(m_line.substr(first, m_pos - first));
+    if (m_pos < n) ++m_pos;
+    return field;
+  }
+
+ private:
+  const std::wstring& m_line;
+  std::size_t m_pos = 0;
+};
 
 // The characters after the last decimal separator of a value field.
 int DecimalCount(const CVUMAString& field, wchar_t cDecimal) {
@@ -50,18 +76,18 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   if (spec.GetLine(command, argument, true) != 0) return 0;
 
   // Split from the whole line: a name may hold '='.
-  CVUMAString fields = spec.GetWholeLine();
+  FieldReader names(spec.GetWholeLine());
   for (int i = 1; i <= nLevels; ++i) {
-    const CVUMAString name = fields.GetToken(kTab);
+    const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
       ShowMessage(LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
       return 0;
     }
     if (name != L"~" && m_pMap != nullptr) m_pMap->SetLevelName(i, name);
   }
-  fields.GetToken(kTab);  // the area-name column
+  names.Next();  // the area-name column
   for (int j = 0; j < nVars; ++j) {
-    const CVUMAString name = fields.GetToken(kTab);
+    const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
       ShowMessage(LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
       return 0;
@@ -82,9 +108,9 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   rec.SetNumValues(nVars + 1);
   while (spec.GetLine(command, argument, true) == 0) {
     const int nLine = spec.GetLineNumber();
-    fields = spec.GetWholeLine();
+    FieldReader fields(spec.GetWholeLine());
     for (int i = 0; i < nLevels; ++i) {
-      const CVUMAString field = fields.GetToken(kTab);
+      const CVUMAString field = fields.Next();
       if (field.IsEmpty()) {
         ShowMessage(LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK);
         return 0;
@@ -93,7 +119,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     }
     rec.SetArea(area);
 
-    const CVUMAString name = fields.GetToken(kTab);
+    const CVUMAString name = fields.Next();
     if (m_pMap != nullptr) {
       const auto found = areas.find(area);
       if (found != areas.end()) {
@@ -112,8 +138,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     }
 
     int j = 0;
-    for (CVUMAString field = fields.GetToken(kTab); !field.IsEmpty();
-         field = fields.GetToken(kTab)) {
+    for (CVUMAString field = fields.Next(); !field.IsEmpty(); field = fields.Next()) {
       if (j == nVars) {
         ShowMessage(LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
         return 0;

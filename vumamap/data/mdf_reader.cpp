@@ -188,6 +188,13 @@ int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
     ShowMessage(LoadText(IDS_CANT_FIND_MAP) + csMapFile, bQuiet, MB_OK);
     return 0;
   }
+  // A map that holds something already was loaded by an earlier MapFile line (or came
+  // loaded from the host): loading again would only append another copy of its areas and
+  // normalize every earlier copy anew, so that a file of many MapFile lines would cost the
+  // square of their number in time and memory. The line names the map file and loads nothing.
+  if (m_pMap->GetNumChildren() > 0 || m_pMap->GetNumPolygons() > 0 ||
+      m_pMap->GetNumMapLevels() > 0)
+    return 1;
   // The compiled map file unless the map file is newer.
   const bool bUseCompiled = bCompiled && (!bText || compiled.m_mtime >= text.m_mtime);
   m_bTextMapUsed = bUseCompiled ? 0 : 1;
