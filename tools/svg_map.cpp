@@ -19,6 +19,7 @@ constexpr double kTitleHeight = 44;
 constexpr double kLegendGap = 32;
 constexpr double kRowHeight = 24;
 constexpr double kCharWidth = 7.8;  // rough width of a 13 px sans-serif character
+constexpr double kOutlineWidth = 0.7;  // in pixels of the page
 
 std::string Num(double v) {
   char buf[32];
@@ -118,7 +119,8 @@ std::string RenderSvg(const SvgScene& scene) {
   svg += "<g class=\"map\" transform=\"translate(" + Num(mapX) + " " + Num(mapY) + ") scale(" +
          std::to_string(scale) + ") translate(" + std::to_string(-b.minX) + " " +
          std::to_string(-b.minY) + ")\" stroke=\"" + ColorHex(scene.outline) +
-         "\" stroke-width=\"0.6\" stroke-linejoin=\"round\" fill-rule=\"evenodd\">\n";
+         "\" stroke-width=\"" + std::to_string(kOutlineWidth / scale) +
+         "\" stroke-linejoin=\"round\" fill-rule=\"evenodd\">\n";
   for (const SvgArea& area : scene.areas) {
     std::string d;
     for (const CPolygon* ring : area.rings) {
@@ -133,7 +135,7 @@ std::string RenderSvg(const SvgScene& scene) {
       if (last) d += "Z";
     }
     if (d.empty()) continue;
-    svg += "<path class=\"area\" vector-effect=\"non-scaling-stroke\" d=\"" + d + "\" fill=\"" +
+    svg += "<path class=\"area\" d=\"" + d + "\" fill=\"" +
            (area.filled ? ColorHex(area.fill) : std::string("none")) + "\"><title>" +
            XmlEscape(area.tooltip) + "</title></path>\n";
   }
