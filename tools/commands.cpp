@@ -406,8 +406,7 @@ int Tree(const Options& o) {
 bool InsideArea(const CMapOb* area, const CPoint& pt) {
   bool inOuter = false;
   for (const CPolygon* ring : RingsOf(area)) {
-    // HitTest does not change the ring; the library declares it without const.
-    if (!const_cast<CPolygon*>(ring)->HitTest(pt, 0.0f)) continue;
+    if (!ring->HitTest(pt, 0.0f)) continue;
     if (ring->IsHole()) return false;
     inOuter = true;
   }

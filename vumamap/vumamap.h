@@ -22,7 +22,7 @@
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 #include "vumamap/util/vuma_string.h"
 
 #include "vumamap/frame/module.h"

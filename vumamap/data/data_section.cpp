@@ -8,20 +8,13 @@
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/numbers.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 namespace {
 
 constexpr wchar_t kTab = L'\t';
-
-CVUMAString LineMessage(UINT id, int nLine) {
-  CVUMAString text;
-  text.LoadString(id);
-  text.Format(text, nLine);
-  return text;
-}
 
 // The code of one level field. In an old-format file 0 stands for no code; in a current one
 // the field "X".
@@ -80,7 +73,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   for (int i = 1; i <= nLevels; ++i) {
     const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
-      ShowMessage(LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      ShowMessage(vuma::LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
       return 0;
     }
     if (name != L"~" && m_pMap != nullptr) m_pMap->SetLevelName(i, name);
@@ -89,7 +82,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   for (int j = 0; j < nVars; ++j) {
     const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
-      ShowMessage(LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      ShowMessage(vuma::LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
       return 0;
     }
     m_aVarNames[j] = name;
@@ -112,7 +105,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     for (int i = 0; i < nLevels; ++i) {
       const CVUMAString field = fields.Next();
       if (field.IsEmpty()) {
-        ShowMessage(LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK);
+        ShowMessage(vuma::LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK);
         return 0;
       }
       area.SetCode(i, LevelCode(field, m_bOldFormat));
@@ -125,8 +118,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
       if (found != areas.end()) {
         if (name != L"~") found->second->SetName(name);
       } else {
-        CVUMAString text;
-        text.LoadString(IDS_AREA_NOT_FOUND);
+        CVUMAString text = vuma::LoadMessage(IDS_AREA_NOT_FOUND);
         text += name;
         text += L"\nAreaCodes  =  ";
         for (int i = 0; i < nLevels; ++i) {
@@ -140,7 +132,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     int j = 0;
     for (CVUMAString field = fields.Next(); !field.IsEmpty(); field = fields.Next()) {
       if (j == nVars) {
-        ShowMessage(LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
+        ShowMessage(vuma::LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
         return 0;
       }
       rec.SetValue(j, field.CompareNoCase(m_csNoValue) == 0
@@ -151,7 +143,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
       ++j;
     }
     if (j < nVars) {
-      ShowMessage(LineMessage(IDS_FEW_VALUES, nLine), bQuiet, MB_OK);
+      ShowMessage(vuma::LineMessage(IDS_FEW_VALUES, nLine), bQuiet, MB_OK);
       return 0;
     }
     AddAreaData(rec);

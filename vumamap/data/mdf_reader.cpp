@@ -7,29 +7,14 @@
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/numbers.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 namespace {
 
 constexpr wchar_t kCurrentVersion[] = L"Tamlo 7.0";
 constexpr wchar_t kOldVersion[] = L"QORB 4.1";
-
-CVUMAString LoadText(UINT id) {
-  CVUMAString text;
-  text.LoadString(id);
-  return text;
-}
-
-// A message about one line: the text with its line number, then the key or heading.
-CVUMAString LineMessage(UINT id, int nLine, const CVUMAString& what) {
-  CVUMAString text = LoadText(id);
-  text.Format(text, nLine);
-  text += L"\n";
-  text += what;
-  return text;
-}
 
 // The integer of a count line: the low 32 bits of the number the value starts with.
 int CountValue(const CVUMAString& value) {
@@ -52,7 +37,7 @@ int CVUMAData::CheckDataCounts(int bQuiet) {
   } else {
     return 1;
   }
-  CVUMAString text = LoadText(IDS_MISSING_STATEMENT);
+  CVUMAString text = vuma::LoadMessage(IDS_MISSING_STATEMENT);
   text.Format(text, key);
   ShowMessage(text, bQuiet, MB_OK);
   return 0;
@@ -61,7 +46,7 @@ int CVUMAData::CheckDataCounts(int bQuiet) {
 int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
   CSpecFile spec(0);
   if (!spec.Open(csFile, CSpecFile::modeRead)) {
-    ShowMessage(LoadText(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
+    ShowMessage(vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
     return 0;
   }
   const vuma::data::PathParts parts = vuma::data::SplitPath(CVUMAString(csFile));
@@ -72,7 +57,7 @@ int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
   while (spec.GetEndState() == CSpecFile::endNone) {
     if (spec.GetLine(command, argument, true) != 0 ||
         command.CompareNoCase(L"[MapDataFile]") != 0) {
-      ShowMessage(LoadText(IDS_NOT_DATA_FILE), bQuiet, MB_OK);
+      ShowMessage(vuma::LoadMessage(IDS_NOT_DATA_FILE), bQuiet, MB_OK);
       spec.Close();
       return 0;
     }
@@ -97,7 +82,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
     if (!command.IsEmpty() && command[0] == L'[') {
       if (command.CompareNoCase(L"[Data]") == 0) {
         if (m_cThousand == m_cDecimal) {
-          CVUMAString text = LoadText(IDS_SAME_SEPARATORS);
+          CVUMAString text = vuma::LoadMessage(IDS_SAME_SEPARATORS);
           text.Format(text, L"Thousands", L"Decimal");
           ShowMessage(text, bQuiet, MB_OK);
           return 0;
@@ -105,7 +90,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
         if (!CheckDataCounts(bQuiet)) return 0;
         return BuildData(spec, bQuiet);
       }
-      ShowMessage(LineMessage(IDS_INVALID_HEADING, spec.GetLineNumber(), command), bQuiet, MB_OK);
+      ShowMessage(vuma::LineMessage(IDS_INVALID_HEADING, spec.GetLineNumber(), command), bQuiet, MB_OK);
       spec.SkipSection();
       return 1;
     }
@@ -116,7 +101,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
         m_bOldFormat = true;
       } else if (version < 0) {
         if (!bQuiet) {
-          CVUMAString text = LoadText(IDS_VERSION_QUESTION);
+          CVUMAString text = vuma::LoadMessage(IDS_VERSION_QUESTION);
           text.Format(text, kCurrentVersion, kOldVersion);
           if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO) return 0;
         }
@@ -149,7 +134,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
       } else if (value.CompareNoCase(L"Space") == 0) {
         m_cThousand = L' ';
       } else {
-        ShowMessage(LoadText(IDS_INVALID_THOUSANDS), bQuiet, MB_OK);
+        ShowMessage(vuma::LoadMessage(IDS_INVALID_THOUSANDS), bQuiet, MB_OK);
         m_cThousand = L',';
       }
     } else if (command.CompareNoCase(L"Decimal") == 0) {
@@ -158,11 +143,11 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
       } else if (value.CompareNoCase(L"Dot") == 0) {
         m_cDecimal = L'.';
       } else {
-        ShowMessage(LoadText(IDS_INVALID_DECIMAL), bQuiet, MB_OK);
+        ShowMessage(vuma::LoadMessage(IDS_INVALID_DECIMAL), bQuiet, MB_OK);
         m_cDecimal = L'.';
       }
     } else {
-      ShowMessage(LineMessage(IDS_UNRECOGNIZED_COMMAND, spec.GetLineNumber(), command), bQuiet,
+      ShowMessage(vuma::LineMessage(IDS_UNRECOGNIZED_COMMAND, spec.GetLineNumber(), command), bQuiet,
                   MB_OK);
     }
   }
@@ -172,7 +157,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
 int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
   m_csMapFile = csMapFile;
   if (csMapFile.IsEmpty()) {
-    ShowMessage(LoadText(IDS_NO_MAP_FILE), bQuiet, MB_OK);
+    ShowMessage(vuma::LoadMessage(IDS_NO_MAP_FILE), bQuiet, MB_OK);
     return 0;
   }
   // A value written on another system may separate its folders with '\'.
@@ -185,7 +170,7 @@ int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
   const BOOL bCompiled = CFile::GetStatus(compiledPath, compiled);
   const BOOL bText = CFile::GetStatus(textPath, text);
   if (!bCompiled && !bText) {
-    ShowMessage(LoadText(IDS_CANT_FIND_MAP) + csMapFile, bQuiet, MB_OK);
+    ShowMessage(vuma::LoadMessage(IDS_CANT_FIND_MAP) + csMapFile, bQuiet, MB_OK);
     return 0;
   }
   // A map that holds something already was loaded by an earlier MapFile line (or came

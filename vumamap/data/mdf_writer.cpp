@@ -10,10 +10,10 @@
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 namespace {
 
@@ -119,9 +119,7 @@ void CVUMAMap::SaveMdf(const CVUMAString& csFile) {
     m_csMapFileBase.Empty();
   }
 
-  CVUMAString text;
-  text.LoadString(IDS_CANNOT_OPEN_MDF);
-  text += csFile;
+  const CVUMAString text = vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile;
   CSpecFile spec(0);
   if (!spec.Open(csFile, CSpecFile::modeWrite)) {
     AfxMessageBox(text, MB_ICONEXCLAMATION);

@@ -12,7 +12,7 @@
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/file.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CVUMAMap: the viewer's texts: the selected value of an area and the title of the map.
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 
@@ -19,9 +19,7 @@ CVUMAString CVUMAMap::GetDataStr(CMapOb* area) {
       return d2txt(value, decimals, thousands, decimal, 1);
     }
   }
-  CVUMAString noData;
-  noData.LoadString(IDS_NO_DATA);
-  return noData;
+  return vuma::LoadMessage(IDS_NO_DATA);
 }
 
 // Only the names that the selected calculation shows are looked up, so that a second

@@ -9,7 +9,7 @@
 #include "vumamap/platform/exceptions.h"
 #include "vumamap/resources/resource_ids.h"
 #include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 VUMA_IMPLEMENT_SERIAL(CMapOb, CObject, 0)
 

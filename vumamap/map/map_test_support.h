@@ -15,7 +15,7 @@
 
 #include "vumamap/platform/message_box.h"
 #include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 namespace maptest {
 

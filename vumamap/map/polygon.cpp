@@ -8,7 +8,7 @@
 #include "vumamap/resources/resource_ids.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 VUMA_IMPLEMENT_SERIAL(CPolygon, CObject, 0)
 

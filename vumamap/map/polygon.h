@@ -49,7 +49,7 @@ class VUMAMAP_API CPolygon : public CObject {
 
   // Non-zero when pt lies in this ring, its drawing points rotated by fAngle, by the
   // winding rule; at most the first 64000 points take part.
-  int HitTest(const CPoint& pt, float fAngle);
+  int HitTest(const CPoint& pt, float fAngle) const;
 
  protected:
   CArray<CPoint> m_aPoints;

@@ -6,9 +6,9 @@
 
 #include "vumamap/map/map_text.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 VUMA_IMPLEMENT_SERIAL(CVUMAMap, CMapOb, 0)
 
@@ -20,10 +20,7 @@ const CVUMAString& EmptyName() {
 }
 
 void ShowCannotOpenMap(const CVUMAString& csFile) {
-  CVUMAString message;
-  message.LoadString(IDS_CANNOT_OPEN_MAP);
-  message += csFile;
-  AfxMessageBox(message, MB_ICONEXCLAMATION);
+  AfxMessageBox(vuma::LoadMessage(IDS_CANNOT_OPEN_MAP) + csFile, MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -50,9 +47,7 @@ int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
   CProgressDlg dlg(0);
   if (bProgress) {
     dlg.Create(nullptr);
-    CVUMAString status;
-    status.LoadString(IDS_LOADING_MAP);
-    dlg.SetStatus(status);
+    dlg.SetStatus(vuma::LoadMessage(IDS_LOADING_MAP));
     dlg.SetStep(1);
     dlg.SetRange(0, nUpper);
   }

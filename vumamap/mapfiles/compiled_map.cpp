@@ -11,7 +11,7 @@
 #include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
 #include "vumamap/platform/wait_cursor.h"
-#include "vumamap/resources/resource_ids.h"
+#include "vumamap/resources/messages.h"
 #include "vumamap/util/numbers.h"
 
 namespace {
@@ -222,14 +222,10 @@ void CVUMAMap::Serialize(CArchive& ar, int bMapPass) {
 
 int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
   if (!m_bFloatCoords) {
-    CVUMAString text;
-    text.LoadString(IDS_NO_FLOAT_COORDS);
-    AfxMessageBox(text, MB_OK);
+    AfxMessageBox(vuma::LoadMessage(IDS_NO_FLOAT_COORDS), MB_OK);
     return 0;
   }
-  CVUMAString text;
-  text.LoadString(IDS_CANNOT_CREATE_MPC);
-  text += csFile;
+  const CVUMAString text = vuma::LoadMessage(IDS_CANNOT_CREATE_MPC) + csFile;
   CFile file;
   if (!file.Open(csFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
                              CFile::typeBinary)) {
@@ -253,8 +249,7 @@ int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
 int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
   CFile file;
   if (!file.Open(csFile, CFile::modeRead | CFile::typeBinary)) {
-    CVUMAString text;
-    text.LoadString(IDS_CANNOT_OPEN_MPC);
+    CVUMAString text = vuma::LoadMessage(IDS_CANNOT_OPEN_MPC);
     text.Format(text, csFile);
     AfxMessageBox(text, MB_ICONERROR);
     return 0;
@@ -266,10 +261,7 @@ int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
     if (!m_bArchiveOK) {
       CVUMAString path(csFile);
       path.MakeUpper();
-      CVUMAString text;
-      text.LoadString(IDS_INVALID_MAP_FILE);
-      text += path;
-      AfxMessageBox(text, MB_OK);
+      AfxMessageBox(vuma::LoadMessage(IDS_INVALID_MAP_FILE) + path, MB_OK);
       return 0;
     }
     m_bFloatCoords = bLoadFloat;

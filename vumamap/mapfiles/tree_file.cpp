@@ -1,7 +1,7 @@
 // The tree file: the area tree listed node by node, depth first, with each area's name and
 // the link text of its area code, for a host that shows the areas in a tree view.
 #include "vumamap/map/vuma_map.h"
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 int CVUMAMap::WriteTreeFile(const CVUMAString& csFile, const CVUMAString& csBaseURL) const {
   CSpecFile spec(0);

@@ -49,7 +49,7 @@ std::size_t DecodeOne(const unsigned char* bytes, std::size_t count, std::size_t
 
 bool IsScalar(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -111,13 +111,17 @@ void DecodeUtf8OrCp1252(const char* bytes, std::size_t count, std::wstring& out)
   out.resize(n);
 }
 
+void AppendUtf8(std::string& out, const wchar_t* text, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto cp = static_cast<char32_t>(text[i]);
+    AppendCodePoint(out, IsScalar(cp) ? cp : U'\xFFFD');
+  }
+}
+
 std::string EncodeUtf8(const wchar_t* text, std::size_t count) {
   std::string out;
   out.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto cp = static_cast<char32_t>(text[i]);
-    AppendUtf8(out, IsScalar(cp) ? cp : U'\xFFFD');
-  }
+  AppendUtf8(out, text, count);
   return out;
 }
 

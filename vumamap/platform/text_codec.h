@@ -21,6 +21,8 @@ VUMAMAP_API wchar_t Cp1252ToWide(unsigned char byte);
 
 // UTF-8 form of wide text; a value that is no Unicode scalar becomes U+FFFD.
 VUMAMAP_API std::string EncodeUtf8(const wchar_t* text, std::size_t count);
+// Appends the UTF-8 form of wide text to `out`, by the same rule.
+VUMAMAP_API void AppendUtf8(std::string& out, const wchar_t* text, std::size_t count);
 VUMAMAP_API std::string EncodeUtf8(const std::wstring& text);
 VUMAMAP_API std::wstring DecodeUtf8(const std::string& bytes);
 

@@ -47,7 +47,7 @@ CPoint* HitTestBuffer() {
 
 }  // namespace
 
-int CPolygon::HitTest(const CPoint& pt, float fAngle) {
+int CPolygon::HitTest(const CPoint& pt, float fAngle) const {
   const int count = std::min(GetSize(), kMaxHitTestPoints);
   if (count < 3) return 0;
 

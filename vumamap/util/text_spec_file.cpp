@@ -1,7 +1,7 @@
 // CSpecFile: line-oriented text files. A file being read is taken into memory whole at Open;
 // a file being written is buffered and goes through CFile, which lets it replace its target
 // only when it is complete.
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,29 +20,6 @@ constexpr std::size_t kMaxIo = std::size_t{1} << 30;
 
 bool IsBlankByte(char ch) { return ch == ' ' || ch == '\t'; }
 bool IsBlankChar(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
-
-// Appends the UTF-8 form of the text; a value that is no Unicode scalar becomes U+FFFD.
-void AppendUtf8(std::string& out, const std::wstring& text) {
-  for (const wchar_t ch : text) {
-    auto cp = static_cast<std::uint32_t>(ch);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    }
-    if (cp >= 0x80) out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -248,7 +225,7 @@ void CSpecFile::PutLine(const CString& text) {
     return;
   }
   const std::size_t before = m_pending.size();
-  AppendUtf8(m_pending, text.wstr());
+  vuma::text::AppendUtf8(m_pending, text.GetString(), static_cast<std::size_t>(text.GetLength()));
   // A line break inside the text would end the line there and start another.
   for (std::size_t i = before; i < m_pending.size(); ++i) {
     if (m_pending[i] == '\n' || m_pending[i] == '\r') m_pending[i] = ' ';

@@ -1,4 +1,4 @@
-#include "vumamap/util/spec_file.h"
+#include "vumamap/util/text_spec_file.h"
 
 #include <gtest/gtest.h>
 
