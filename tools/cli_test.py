@@ -5,6 +5,8 @@ usage: cli_test.py PATH/TO/vumamap PATH/TO/examples/nc
 """
 
 import os
+import pty
+import select
 import re
 import shutil
 import signal
@@ -244,6 +246,85 @@ class UsageTest(Workspace):
         r = run("render", self.mdf, "-o", self.path("x.svg"), "--quiet")
         self.assertEqual(r.returncode, 1)
         self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
+
+
+class QuestionTest(Workspace):
+    def edit_mdf(self, old, new):
+        with open(self.mdf, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn(old, text)
+        with open(self.mdf, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
+
+    def test_questions_are_answered_yes_without_a_terminal(self):
+        self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
+        self.edit_mdf("37\t1\tAlamance", "37\t999\tNowhere")
+        r = run("render", self.mdf, "-o", self.path("x.svg"), stdin=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Spec file version is not Tamlo 7.0 or QORB 4.1; try to load it anyway?",
+                      r.stderr)
+        self.assertIn("(answered yes)", r.stderr)
+        self.assertIn("Area in .MDF not found in map file:", r.stderr)
+        self.assertIn("Name  =  Nowhere", r.stderr)
+        self.assertIn("(answered OK)", r.stderr)
+
+    def run_on_terminal(self, answer):
+        """Runs a render with a terminal for its input and output, answering every prompt."""
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(VUMAMAP, [VUMAMAP, "render", self.mdf, "-o", self.path("x.svg")])
+        seen = b""
+        deadline = time.time() + 60
+        answered = 0
+        while time.time() < deadline:
+            ready, _, _ = select.select([fd], [], [], 1.0)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if seen.count(b"[y/n] ") > answered:
+                os.write(fd, answer)
+                answered += 1
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        return os.waitstatus_to_exitcode(status), seen.decode("utf-8", "replace")
+
+    def test_a_question_is_asked_on_a_terminal(self):
+        self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
+        code, out = self.run_on_terminal(b"n\n")
+        self.assertIn("try to load it anyway?", out)
+        self.assertEqual(code, 1, out)
+        self.assertFalse(os.path.exists(self.path("x.svg")))
+        code, out = self.run_on_terminal(b"y\n")
+        self.assertEqual(code, 0, out)
+        self.assertTrue(os.path.exists(self.path("x.svg")))
+
+    def test_a_map_load_shows_progress_on_a_terminal(self):
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(VUMAMAP, [VUMAMAP, "render", self.map, "-o", self.path("x.svg")])
+        seen = b""
+        while True:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0, seen)
+        self.assertIn(b"Loading map file ... please wait [", seen)
+        self.assertIn(b"100%", seen)
+        # Without a terminal there is no bar.
+        r = run("render", self.map, "-o", self.path("y.svg"))
+        self.assertNotIn("please wait", r.stderr)
 
 
 class CancelTest(Workspace):
