@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 
@@ -276,8 +277,6 @@ inline void FillRandomData(CVUMAData& data, CVUMAMap& map, Random& rng) {
 
 inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-inline std::string Text(const CString& text) { return text.ToUtf8(); }
-
 enum TreeFields : unsigned {
   kMapPoints = 1,  // the polygons' map points
   kDrawing = 2,    // drawing points, drawing bounds and angles
@@ -319,9 +318,9 @@ inline std::string PolygonDifference(const CPolygon& e, const CPolygon& a, unsig
 // `fields` adds. The message names the node by its path of child indexes.
 inline std::string TreeDifference(CMapOb& e, CMapOb& a, unsigned fields,
                                   const std::string& where = "root") {
-  const std::string at = where + " (" + Text(e.GetName()) + "): ";
-  if (e.GetName() != a.GetName()) return at + "name " + Text(a.GetName());
-  if (e.GetArea() != a.GetArea()) return at + "code " + Text(a.GetArea().GetAreasStr());
+  const std::string at = where + " (" + Utf8(e.GetName()) + "): ";
+  if (e.GetName() != a.GetName()) return at + "name " + Utf8(a.GetName());
+  if (e.GetArea() != a.GetArea()) return at + "code " + Utf8(a.GetArea().GetAreasStr());
   if (fields & kDrawing) {
     const CRect& re = e.GetBoundRect();
     const CRect& ra = a.GetBoundRect();
@@ -368,7 +367,7 @@ inline std::string HeaderDifference(const CVUMAMap& e, const CVUMAMap& a) {
   for (int i = 0; i < CVUMAMap::kMaxLevels; ++i) {
     const CVUMAString expected = i < e.GetNumMapLevels() ? e.GetLevelName(i) : CVUMAString();
     if (expected != a.GetLevelName(i))
-      return "level name " + std::to_string(i) + ": " + Text(a.GetLevelName(i));
+      return "level name " + std::to_string(i) + ": " + Utf8(a.GetLevelName(i));
   }
   if ((e.IsLongLat() != 0) != (a.IsLongLat() != 0)) return "longitude-and-latitude flag";
   return "";

@@ -7,18 +7,13 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/area_code.h"
 #include "vumamap/data/data_test_support.h"
 
 namespace {
 
-using datatest::Code;
-
-CAreaData Record(const CAreaStruct& area, const std::vector<double>& values) {
-  CAreaData rec(area);
-  rec.SetNumValues(static_cast<int>(values.size()));
-  for (int i = 0; i < static_cast<int>(values.size()); ++i) rec.SetValue(i, values[i]);
-  return rec;
-}
+using datatest::Record;
+using vumatest::Code;
 
 TEST(AreaData, NewRecordsHoldNoValues) {
   const CAreaData empty;

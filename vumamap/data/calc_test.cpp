@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "vumamap/legend/legend_test_support.h"
 #include "vumamap/platform/wait_cursor.h"
 
 namespace {
 
-using legendtest::ProfileScope;
 using legendtest::Record;
 using legendtest::ShownAreas;
+using vumatest::ProfileScope;
 
 // Records every start and end of the wait cursor while it lives.
 class WaitRecorder {

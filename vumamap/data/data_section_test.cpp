@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-using datatest::Box;
-using datatest::Code;
-using datatest::Utf8;
+using vumatest::Box;
+using vumatest::Code;
+using vumatest::Utf8;
 
 // Lines 1 to 9 of every test file; the column header line is line 10.
 const std::string kHeader =
@@ -38,8 +40,8 @@ class DataSection : public testing::Test {
     return map.Find(Code(codes), found) ? found : nullptr;
   }
 
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   CVUMAMap map;
   CVUMAData data;
 };
@@ -107,7 +109,7 @@ TEST_F(DataSection, RefusedLinesKeepTheRecordsBeforeThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     fresh.m_pMap = &map;
     EXPECT_EQ(fresh.Build(CString(dir.Write("case.mdf", kHeader + c.body)), 0, 0), 0);
@@ -152,7 +154,7 @@ TEST_F(DataSection, AreaNotFoundAsksOkOrCancel) {
   const Box question{"Area in .MDF not found in map file:\n\nName  =  Nowhere\nAreaCodes  =  3 / 4",
                      MB_OKCANCEL};
   {
-    datatest::BoxRecorder recorder({IDCANCEL});
+    vumatest::BoxRecorder recorder({IDCANCEL});
     CVUMAData cancelled;
     cancelled.m_pMap = &map;
     EXPECT_EQ(cancelled.Build(CString(dir.Write("cancel.mdf", text)), 0, 0), 0);
@@ -160,7 +162,7 @@ TEST_F(DataSection, AreaNotFoundAsksOkOrCancel) {
     EXPECT_EQ(cancelled.GetNumAreas(), 1);
   }
   {
-    datatest::BoxRecorder recorder({IDOK});
+    vumatest::BoxRecorder recorder({IDOK});
     CVUMAData accepted;
     accepted.m_pMap = &map;
     EXPECT_EQ(accepted.Build(CString(dir.Write("ok.mdf", text)), 0, 0), 1);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/polygon.h"
@@ -11,14 +13,14 @@
 
 namespace {
 
-using datatest::Box;
-using datatest::Code;
+using vumatest::Box;
+using vumatest::Code;
 
 // Each further MapFile line used to append another copy of the map and normalize every
 // earlier copy again, so that n such lines cost n squared in time and memory.
 TEST(DataFuzzRegression, RepeatedMapFileLoadsTheMapOnce) {
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   dir.Write("m.map",
             "[Map]\nMapName=M\n[GeoUnit]\nName=A\nAreaStructure=1\n[Polygon]\n0 0\n1 0\n1 1\n");
   CVUMAMap map;
@@ -38,8 +40,8 @@ TEST(DataFuzzRegression, RepeatedMapFileLoadsTheMapOnce) {
 
 // A later MapFile line still names the map file, and one that names no file still fails.
 TEST(DataFuzzRegression, RepeatedMapFileStillNamesTheFileAndItsChecks) {
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   dir.Write("m.map", "[Map]\nMapName=M\n[GeoUnit]\nName=A\n[Polygon]\n0 0\n1 1\n");
   dir.Write("n.map", "[Map]\nMapName=N\n[GeoUnit]\nName=B\n[Polygon]\n0 0\n1 1\n");
   CVUMAMap map;
@@ -47,9 +49,9 @@ TEST(DataFuzzRegression, RepeatedMapFileStillNamesTheFileAndItsChecks) {
   data.m_pMap = &map;
   ASSERT_EQ(data.Build(CString(dir.Write("d.mdf", "[MapDataFile]\nMapFile=m\nMapFile=n\n")), 1, 1),
             1);
-  EXPECT_EQ(datatest::Utf8(data.GetMapFile()), "n");
+  EXPECT_EQ(vumatest::Utf8(data.GetMapFile()), "n");
   ASSERT_EQ(map.GetNumChildren(), 1);
-  EXPECT_EQ(datatest::Utf8(map.GetChild(0)->GetName()), "A");
+  EXPECT_EQ(vumatest::Utf8(map.GetChild(0)->GetName()), "A");
 
   CVUMAMap other;
   CVUMAData missing;
@@ -57,7 +59,7 @@ TEST(DataFuzzRegression, RepeatedMapFileStillNamesTheFileAndItsChecks) {
   EXPECT_EQ(missing.Build(CString(dir.Write("e.mdf", "[MapDataFile]\nMapFile=m\nMapFile=x\n")), 1,
                           1),
             0);
-  EXPECT_EQ(datatest::Utf8(missing.GetError()), "Can't find Tamlo Map File:  x");
+  EXPECT_EQ(vumatest::Utf8(missing.GetError()), "Can't find Tamlo Map File:  x");
   EXPECT_EQ(other.GetNumChildren(), 1);
 }
 
@@ -65,8 +67,8 @@ TEST(DataFuzzRegression, RepeatedMapFileStillNamesTheFileAndItsChecks) {
 // the number of fields times the line's length: a line of the most values and a long field
 // after them took seconds per megabyte.
 TEST(DataFuzzRegression, LineOfTheMostValuesAndALongFieldAfterThem) {
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   const int n = CVUMAData::kMaxVariables;
   std::string columns = "S\t Name";
   std::string values;
@@ -86,16 +88,16 @@ TEST(DataFuzzRegression, LineOfTheMostValuesAndALongFieldAfterThem) {
   EXPECT_EQ(data.GetAreaData(0).GetValue(0), 0.5);
   EXPECT_EQ(data.GetAreaData(0).GetValue(n - 1), n - 1 + 0.5);
   EXPECT_EQ(data.GetAreaData(0).GetValue(n), 0.0);
-  EXPECT_EQ(datatest::Utf8(data.GetVarName(n - 1)), "v" + std::to_string(n - 1));
+  EXPECT_EQ(vumatest::Utf8(data.GetVarName(n - 1)), "v" + std::to_string(n - 1));
   EXPECT_EQ(data.GetVarDecs(n - 1), 1);
-  EXPECT_EQ(datatest::Utf8(map.GetChild(0)->GetName()), "Uno");
+  EXPECT_EQ(vumatest::Utf8(map.GetChild(0)->GetName()), "Uno");
 
   CVUMAData more;
   more.m_pMap = &map;
   const std::string tail(1 << 16, '7');
   const std::string line = "1\t~" + values + "\t" + tail + "\n";
   EXPECT_EQ(more.Build(CString(dir.Write("more.mdf", header + line)), 0, 1), 0);
-  EXPECT_EQ(datatest::Utf8(more.GetError()), "Too many data values at line 8");
+  EXPECT_EQ(vumatest::Utf8(more.GetError()), "Too many data values at line 8");
   EXPECT_EQ(more.GetNumAreas(), 0);
 }
 

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
 
-using datatest::Box;
-using datatest::Code;
-using datatest::Utf8;
+using vumatest::Box;
+using vumatest::Code;
+using vumatest::Utf8;
 
 const std::string kCounts = "AreaLevels=1\nVariables=1\nThousands=Comma\nDecimal=Dot\n";
 const std::string kData = "[Data]\nState\tName\tValue\n1\t~\t5\n";
@@ -41,14 +43,14 @@ class MdfReader : public testing::Test {
 
   // A compiled map file written from a map file of that map name.
   void WriteCompiledMap(const std::string& path, const std::string& name) {
-    datatest::BoxRecorder quiet;
+    vumatest::BoxRecorder quiet;
     CVUMAMap source;
     ASSERT_EQ(source.Build(CString(dir.Write("source.map", TextMap(name))), 1, 0), 1);
     ASSERT_EQ(source.SaveMpc(CString(path)), 1);
   }
 
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   CVUMAMap map;
   CVUMAData data;
 };
@@ -56,7 +58,7 @@ class MdfReader : public testing::Test {
 TEST_F(MdfReader, FileThatCannotBeOpened) {
   for (int bQuiet : {0, 1}) {
     SCOPED_TRACE(bQuiet);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     const std::string path = dir.Path("missing.mdf");
     EXPECT_EQ(fresh.Build(CString(path), 0, bQuiet), 0);
@@ -71,7 +73,7 @@ TEST_F(MdfReader, NotAMapDataFile) {
                                           "Version=Tamlo 7.0\n[MapDataFile]\n"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     EXPECT_EQ(fresh.Build(CString(dir.Write("bad.mdf", text)), 0, 0), 0);
     EXPECT_EQ(recorder.Boxes(), std::vector<Box>({{"Not a valid Lumaro data file", MB_OK}}));
@@ -128,7 +130,7 @@ TEST_F(MdfReader, SeparatorKeywordsAndTheirCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     fresh.m_pMap = &map;
     const std::string text = "[MapDataFile]\nAreaLevels=1\nVariables=1\n" + c.lines + kData;
@@ -160,7 +162,7 @@ TEST_F(MdfReader, CountsThatTheDataSectionCannotHoldAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     fresh.m_pMap = &map;
     const std::string text = "[MapDataFile]\nThousands=Comma\nDecimal=Dot\n" + c.lines + kData;
@@ -221,7 +223,7 @@ TEST_F(MdfReader, UnknownVersionAsksWhetherToGoOn) {
       {0, {IDNO}, 0, {question}}, {0, {IDYES}, 1, {question}}, {1, {}, 1, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bQuiet);
-    datatest::BoxRecorder recorder(c.answers);
+    vumatest::BoxRecorder recorder(c.answers);
     CVUMAData fresh;
     fresh.m_pMap = &map;
     fresh.SetError(L"before");
@@ -237,7 +239,7 @@ TEST_F(MdfReader, UnknownKeyIsReportedAndTheLoadGoesOn) {
   const std::string text = "[MapDataFile]\nColour=3\n" + kCounts + kData;
   for (int bQuiet : {0, 1}) {
     SCOPED_TRACE(bQuiet);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAData fresh;
     fresh.m_pMap = &map;
     EXPECT_EQ(fresh.Build(CString(dir.Write("key.mdf", text)), 0, bQuiet), 1);
@@ -255,7 +257,7 @@ TEST_F(MdfReader, OtherSectionIsSkippedAndMustBeFollowedByANewHeading) {
   EXPECT_EQ(data.GetNumDataLevels(), 1);
   EXPECT_EQ(data.GetNumAreas(), 1);
 
-  datatest::BoxRecorder recorder;
+  vumatest::BoxRecorder recorder;
   CVUMAData fresh;
   fresh.m_pMap = &map;
   EXPECT_EQ(
@@ -320,7 +322,7 @@ TEST_F(MdfReader, MapFileMissingOrNotFound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     for (int bQuiet : {0, 1}) {
-      datatest::BoxRecorder recorder;
+      vumatest::BoxRecorder recorder;
       CVUMAMap fresh;
       CVUMAData loaded;
       loaded.m_pMap = &fresh;
@@ -353,18 +355,18 @@ TEST_F(MdfReader, CompiledMapFileWhenAtLeastAsNewAsTheMapFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    datatest::TempDir folder;
+    vumatest::TempDir folder;
     if (c.compiled) {
       WriteCompiledMap(folder.Path("usa.mpc"), "Compiled Map");
-      datatest::SetModTime(folder.Path("usa.mpc"), c.compiledTime);
+      vumatest::SetModTime(folder.Path("usa.mpc"), c.compiledTime);
     }
     if (c.text) {
       folder.Write("usa.map", TextMap("Text Map"));
-      datatest::SetModTime(folder.Path("usa.map"), c.textTime);
+      vumatest::SetModTime(folder.Path("usa.map"), c.textTime);
     }
     const std::string path =
         folder.Write("data.mdf", "[MapDataFile]\nMapFile=usa\nMapLabel=~\n" + kCounts + kData);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAMap fresh;
     CVUMAData loaded;
     loaded.m_pMap = &fresh;
@@ -384,7 +386,7 @@ TEST_F(MdfReader, CompiledMapFileWhenAtLeastAsNewAsTheMapFile) {
 }
 
 TEST_F(MdfReader, MapFileValueInAFolderOrAbsolute) {
-  datatest::TempDir elsewhere;
+  vumatest::TempDir elsewhere;
   elsewhere.Write("usa.map", TextMap("Absolute Map"));
   dir.Write("maps/usa.map", TextMap("Relative Map"));
   struct Case {
@@ -422,16 +424,16 @@ TEST_F(MdfReader, FailedCompiledMapFileFallsBackToTheMapFile) {
   const std::vector<Case> cases = {{"map file there", true, 1}, {"map file missing", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    datatest::TempDir folder;
+    vumatest::TempDir folder;
     folder.Write("usa.mpc", notCompiled);
-    datatest::SetModTime(folder.Path("usa.mpc"), 2000000);
+    vumatest::SetModTime(folder.Path("usa.mpc"), 2000000);
     if (c.text) {
       folder.Write("usa.map", TextMap("Text Map"));
-      datatest::SetModTime(folder.Path("usa.map"), 1000000);
+      vumatest::SetModTime(folder.Path("usa.map"), 1000000);
     }
     const std::string path =
         folder.Write("data.mdf", "[MapDataFile]\nMapFile=usa\n" + kCounts + kData);
-    datatest::BoxRecorder recorder;
+    vumatest::BoxRecorder recorder;
     CVUMAMap fresh;
     CVUMAData loaded;
     loaded.m_pMap = &fresh;
@@ -450,7 +452,7 @@ TEST_F(MdfReader, FailedCompiledMapFileFallsBackToTheMapFile) {
 }
 
 TEST_F(MdfReader, FailedMapFileLoadDoesNotStopTheData) {
-  datatest::TempDir folder;
+  vumatest::TempDir folder;
   folder.Write("usa.map", "no map heading here\n");
   const std::string path =
       folder.Write("data.mdf", "[MapDataFile]\nMapFile=usa\n" + kCounts + kData);

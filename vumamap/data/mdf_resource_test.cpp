@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "vumamap/data/data_test_support.h"
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
 
-using datatest::Utf8;
+using vumatest::Utf8;
 
 std::string Header(int nVars) {
   return "[MapDataFile]\nVersion=Tamlo 7.0\nAreaLevels=1\nVariables=" + std::to_string(nVars) +
@@ -23,20 +24,20 @@ TEST(MdfResources, ManyRecordsMatchedToManyAreas) {
   CVUMAMap map;
   map.AddLevelName(L"Big");
   map.AddLevelName(L"Unit");
-  for (int i = 0; i < kRecords; ++i) map.AddChild(new CMapOb(L"", datatest::Code({i})));
+  for (int i = 0; i < kRecords; ++i) map.AddChild(new CMapOb(L"", vumatest::Code({i})));
   std::string text = Header(2) + "\tPeople\tShare\n";
   for (int i = kRecords; i-- > 0;) {
     text += std::to_string(i) + "\tArea " + std::to_string(i) + "\t" + std::to_string(i * 3) +
             "\t" + (i % 10 == 0 ? "NA" : std::to_string(i % 100) + ".5") + "\n";
   }
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   CVUMAData data;
   data.m_pMap = &map;
   ASSERT_EQ(data.Build(CString(dir.Write("records.mdf", text)), 0, 0), 1);
   ASSERT_EQ(data.GetNumAreas(), kRecords);
   const CAreaData& last = data.GetAreaData(kRecords - 1);
-  EXPECT_EQ(last.GetArea(), datatest::Code({0}));
+  EXPECT_EQ(last.GetArea(), vumatest::Code({0}));
   EXPECT_EQ(last.GetValue(0), 0.0);
   EXPECT_EQ(last.GetValue(1), NO_VALUE);
   EXPECT_EQ(data.GetAreaData(0).GetValue(1), 99.5);
@@ -56,8 +57,8 @@ TEST(MdfResources, LinesOfTheMostVariables) {
   }
   const std::string text = Header(nVars) + names + "\n1\tOne" + values + "\n2\tTwo" + values +
                            "\t1\n3\tThree" + values + "\n";
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   CVUMAData data;
   // Line 11 holds every value; line 12 one too many.
   EXPECT_EQ(data.Build(CString(dir.Write("wide.mdf", text)), 0, 0), 0);
@@ -66,7 +67,7 @@ TEST(MdfResources, LinesOfTheMostVariables) {
   EXPECT_EQ(Utf8(data.GetVarName(nVars - 1)), "V" + std::to_string(nVars - 1));
   EXPECT_EQ(data.GetVarDecs(nVars - 1), 2);
   EXPECT_EQ(boxes.Boxes(),
-            std::vector<datatest::Box>({{"Too many data values at line 12", MB_OK}}));
+            std::vector<vumatest::Box>({{"Too many data values at line 12", MB_OK}}));
 }
 
 }  // namespace

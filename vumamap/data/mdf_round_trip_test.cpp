@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "tests/support/random_map.h"
-#include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
 
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
-using vumatest::Text;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
+using vumatest::Utf8;
 
 struct Convention {
   const char* name;
@@ -47,7 +47,7 @@ std::string RecordDifference(CVUMAData& e, CVUMAData& a) {
     const CAreaData& re = e.GetAreaData(r);
     const CAreaData& ra = a.GetAreaData(r);
     const std::string at = "record " + std::to_string(r) + ": ";
-    if (re.GetArea() != ra.GetArea()) return at + "code " + Text(ra.GetArea().GetAreasStr());
+    if (re.GetArea() != ra.GetArea()) return at + "code " + Utf8(ra.GetArea().GetAreasStr());
     if (ra.GetNumValues() != nVars + 1) return at + "value count";
     for (int j = 0; j < nVars; ++j) {
       if (re.GetValue(j) != ra.GetValue(j)) {
@@ -69,7 +69,7 @@ std::set<CAreaStruct> RecordCodes(CVUMAData& data) {
 TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
   for (const Convention& convention : kConventions) {
     SCOPED_TRACE(convention.name);
-    datatest::ProfileScope profile(convention.intl);
+    vumatest::ProfileScope profile(convention.intl);
     for (const std::uint32_t seed : vumatest::Seeds()) {
       SCOPED_TRACE("seed " + std::to_string(seed));
       vumatest::Random rng(seed);
@@ -78,8 +78,8 @@ TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
       CVUMAMap generated;
       vumatest::FillRandomMap(generated, rng, shape);
 
-      ScratchDir dir;
-      BoxLog boxes;
+      TempDir dir;
+      BoxRecorder boxes;
       generated.SaveMap(CVUMAString(dir.Path("rt.map")), nullptr);
       CVUMAMap map;
       ASSERT_EQ(map.Build(CString(dir.Path("rt.map")), 0, 0), 1);
@@ -99,29 +99,29 @@ TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
       ASSERT_EQ(back.Build(CString(dir.Path("rt.mdf")), 1, 1), 1);
       EXPECT_EQ(back.IsTextMapUsed(), 0);
       EXPECT_FALSE(back.IsOldFormat());
-      EXPECT_EQ(Text(back.GetMapFile()), "rt");
+      EXPECT_EQ(Utf8(back.GetMapFile()), "rt");
       EXPECT_EQ(back.GetNumDataLevels(), data.GetNumDataLevels());
       ASSERT_EQ(back.GetNumVars(), data.GetNumVars());
       EXPECT_EQ(back.GetNumVarEntries(), data.GetNumVars() + 1);
       for (int j = 0; j < data.GetNumVars(); ++j) {
-        EXPECT_EQ(Text(back.GetVarName(j)), Text(data.GetVarName(j))) << "variable " << j;
+        EXPECT_EQ(Utf8(back.GetVarName(j)), Utf8(data.GetVarName(j))) << "variable " << j;
         EXPECT_EQ(back.GetVarDecs(j), ExpectedDecimals(data, j)) << "variable " << j;
       }
       EXPECT_EQ(RecordDifference(data, back), "");
-      EXPECT_EQ(Text(back.GetNoValue()), Text(data.GetNoValue()));
-      EXPECT_EQ(Text(back.GetLinkToFile()), Text(data.GetLinkToFile()));
-      EXPECT_EQ(Text(back.GetMapLabel()),
-                Text(data.GetMapLabel() == L"~" ? map.GetName() : data.GetMapLabel()));
+      EXPECT_EQ(Utf8(back.GetNoValue()), Utf8(data.GetNoValue()));
+      EXPECT_EQ(Utf8(back.GetLinkToFile()), Utf8(data.GetLinkToFile()));
+      EXPECT_EQ(Utf8(back.GetMapLabel()),
+                Utf8(data.GetMapLabel() == L"~" ? map.GetName() : data.GetMapLabel()));
       EXPECT_EQ(back.GetThousand(), convention.thousand);
       EXPECT_EQ(back.GetDecimal(), convention.decimal);
       // Only a record that no area has is reported.
       CMapOb* found = nullptr;
       bool bStray = false;
       for (const CAreaStruct& code : RecordCodes(data)) bStray = bStray || !map.Find(code, found);
-      EXPECT_EQ(Text(back.GetError()).rfind("Area in .MDF not found in map file:", 0) == 0, bStray)
-          << Text(back.GetError());
+      EXPECT_EQ(Utf8(back.GetError()).rfind("Area in .MDF not found in map file:", 0) == 0, bStray)
+          << Utf8(back.GetError());
       if (!bStray) {
-        EXPECT_EQ(Text(back.GetError()), "");
+        EXPECT_EQ(Utf8(back.GetError()), "");
       }
       ASSERT_EQ(backMap.GetNumChildren(), map.GetNumChildren());
       for (int i = 0; i < map.GetNumChildren(); ++i) {
@@ -140,15 +140,15 @@ TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
       named.m_pMap = &blank;
       ASSERT_EQ(named.Build(CString(dir.Path("rt.mdf")), 0, 1), 1);
       for (int i = 1; i <= data.GetNumDataLevels(); ++i)
-        EXPECT_EQ(Text(blank.GetLevelName(i)), Text(map.GetLevelName(i))) << "level " << i;
+        EXPECT_EQ(Utf8(blank.GetLevelName(i)), Utf8(map.GetLevelName(i))) << "level " << i;
       const std::set<CAreaStruct> codes = RecordCodes(data);
       const std::vector<CMapOb*> expected = vumatest::Nodes(map);
       const std::vector<CMapOb*> actual = vumatest::Nodes(blank);
       ASSERT_EQ(actual.size(), expected.size());
       for (std::size_t n = 1; n < expected.size(); ++n) {
-        EXPECT_EQ(Text(actual[n]->GetName()),
-                  codes.count(expected[n]->GetArea()) ? Text(expected[n]->GetName()) : "")
-            << "area " << Text(expected[n]->GetArea().GetAreasStr());
+        EXPECT_EQ(Utf8(actual[n]->GetName()),
+                  codes.count(expected[n]->GetArea()) ? Utf8(expected[n]->GetName()) : "")
+            << "area " << Utf8(expected[n]->GetArea().GetAreasStr());
       }
       EXPECT_TRUE(boxes.Boxes().empty());
     }
@@ -157,7 +157,7 @@ TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
 
 // One area with one variable of no decimals, saved and read back quietly without its map.
 void SaveAndReadOneValue(const wchar_t* noValue, double value, CVUMAData& back, std::string& file) {
-  ScratchDir dir;
+  TempDir dir;
   CVUMAMap map;
   map.AddLevelName(L"Map");
   map.AddLevelName(L"Area");
@@ -184,18 +184,18 @@ void SaveAndReadOneValue(const wchar_t* noValue, double value, CVUMAData& back, 
   data.m_pMap = &map;
   map.m_pMapData = &data;
   map.SaveMdf(CVUMAString(dir.Path("one.mdf")));
-  file = vumatest::ReadBytes(dir.Path("one.mdf"));
+  file = vumatest::ReadFile(dir.Path("one.mdf"));
   ASSERT_EQ(back.Build(CString(dir.Path("one.mdf")), 0, 1), 1) << file;
 }
 
 TEST(MdfRoundTrip, AValueWrittenLikeTheNoValueTextStaysAValue) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   struct Case {
     const wchar_t* noValue;
     double value;
   };
   for (const Case& c : {Case{L"0", 0.0}, Case{L"-1", -1.0}, Case{L"-999", -999.0}}) {
-    SCOPED_TRACE(Text(CVUMAString(c.noValue)));
+    SCOPED_TRACE(Utf8(CVUMAString(c.noValue)));
     CVUMAData back;
     std::string file;
     SaveAndReadOneValue(c.noValue, c.value, back, file);
@@ -207,9 +207,9 @@ TEST(MdfRoundTrip, AValueWrittenLikeTheNoValueTextStaysAValue) {
 
 TEST(MdfRoundTrip, LineBreaksInHeaderTextsBecomeBlanks) {
   // A line break would end the key's line and start a line of its own in the header.
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
-  ScratchDir dir;
-  BoxLog boxes;
+  vumatest::ProfileScope profile(",", ".");
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   datatest::BuildSmallMap(map);
   CVUMAData data;
@@ -225,10 +225,10 @@ TEST(MdfRoundTrip, LineBreaksInHeaderTextsBecomeBlanks) {
   map.SaveMdf(CVUMAString(dir.Path("breaks.mdf")));
   CVUMAData back;
   ASSERT_EQ(back.Build(CString(dir.Path("breaks.mdf")), 0, 1), 1);
-  EXPECT_EQ(Text(back.GetMapLabel()), "Label Variables=9");
-  EXPECT_EQ(Text(back.GetLinkToFile()), "link  file");
+  EXPECT_EQ(Utf8(back.GetMapLabel()), "Label Variables=9");
+  EXPECT_EQ(Utf8(back.GetLinkToFile()), "link  file");
   EXPECT_EQ(back.GetNumVars(), 1);
-  EXPECT_EQ(Text(back.GetError()), "");
+  EXPECT_EQ(Utf8(back.GetError()), "");
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "tests/support/random_map.h"
 #include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
@@ -16,8 +17,8 @@
 namespace {
 
 using vumatest::Box;
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 constexpr int kRecords = 5000;
 
@@ -47,9 +48,9 @@ void FillLargeData(CVUMAData& data, CVUMAMap& map) {
 }
 
 TEST(MdfSaveFailure, AWriteErrorAnywhereKeepsTheEarlierFile) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
-  ScratchDir dir;
-  BoxLog boxes;
+  vumatest::ProfileScope profile(",", ".");
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;  // without map coordinates: no compiled map file is written
   datatest::BuildSmallMap(map);
   CVUMAData data;
@@ -62,13 +63,13 @@ TEST(MdfSaveFailure, AWriteErrorAnywhereKeepsTheEarlierFile) {
         return 1;
       },
       {Box{"Cannot open map data file " + target, MB_ICONEXCLAMATION}}, 1, 1);
-  EXPECT_GT(vumatest::ReadBytes(target).size(), 2u * 65536u);
+  EXPECT_GT(vumatest::ReadFile(target).size(), 2u * 65536u);
 }
 
 TEST(MdfSaveFailure, AWriteErrorInEitherFileKeepsTheEarlierDataFile) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
-  ScratchDir dir;
-  BoxLog boxes;
+  vumatest::ProfileScope profile(",", ".");
+  TempDir dir;
+  BoxRecorder boxes;
   // A map with map coordinates, so that the compiled map file is written first.
   CVUMAMap source;
   vumatest::Random rng(99);
@@ -84,12 +85,12 @@ TEST(MdfSaveFailure, AWriteErrorInEitherFileKeepsTheEarlierDataFile) {
   boxes.Clear();
   map.SaveMdf(CVUMAString(target));
   ASSERT_TRUE(boxes.Boxes().empty());
-  const std::string completeData = vumatest::ReadBytes(target);
-  const std::string completeMap = vumatest::ReadBytes(compiled);
+  const std::string completeData = vumatest::ReadFile(target);
+  const std::string completeMap = vumatest::ReadFile(compiled);
   const auto mapSize = static_cast<long long>(completeMap.size());
   const auto dataSize = static_cast<long long>(completeData.size());
-  vumatest::WriteBytes(target, "earlier data\n");
-  vumatest::WriteBytes(compiled, "earlier map\n");
+  vumatest::WriteFile(target, "earlier data\n");
+  vumatest::WriteFile(compiled, "earlier map\n");
   const std::set<std::string> entries = dir.Entries();
 
   struct Case {
@@ -101,7 +102,7 @@ TEST(MdfSaveFailure, AWriteErrorInEitherFileKeepsTheEarlierDataFile) {
         Case{mapSize + dataSize / 2, false}, Case{mapSize + dataSize - 1, false}}) {
     SCOPED_TRACE("write fails after " + std::to_string(c.offset) + " bytes");
     boxes.Clear();
-    vumatest::WriteBytes(compiled, "earlier map\n");
+    vumatest::WriteFile(compiled, "earlier map\n");
     {
       vumatest::FailingWrites failing(c.offset);
       map.SaveMdf(CVUMAString(target));
@@ -110,24 +111,24 @@ TEST(MdfSaveFailure, AWriteErrorInEitherFileKeepsTheEarlierDataFile) {
         c.bInMap ? Box{"Cannot create compiled map file " + compiled, MB_ICONEXCLAMATION}
                  : Box{"Cannot open map data file " + target, MB_ICONEXCLAMATION}};
     EXPECT_EQ(boxes.Boxes(), expected);
-    EXPECT_EQ(vumatest::ReadBytes(target), "earlier data\n");
+    EXPECT_EQ(vumatest::ReadFile(target), "earlier data\n");
     // A compiled map file written completely before the data file failed is the new one.
-    EXPECT_EQ(vumatest::ReadBytes(compiled), c.bInMap ? "earlier map\n" : completeMap);
+    EXPECT_EQ(vumatest::ReadFile(compiled), c.bInMap ? "earlier map\n" : completeMap);
     EXPECT_EQ(dir.Entries(), entries);
   }
 
   boxes.Clear();
   map.SaveMdf(CVUMAString(target));
   EXPECT_TRUE(boxes.Boxes().empty());
-  EXPECT_EQ(vumatest::ReadBytes(target), completeData);
-  EXPECT_EQ(vumatest::ReadBytes(compiled), completeMap);
+  EXPECT_EQ(vumatest::ReadFile(target), completeData);
+  EXPECT_EQ(vumatest::ReadFile(compiled), completeMap);
   EXPECT_EQ(dir.Entries(), entries);
 }
 
 TEST(MdfSaveFailure, AnExceptionHalfWayKeepsTheEarlierFile) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
-  ScratchDir dir;
-  BoxLog boxes;
+  vumatest::ProfileScope profile(",", ".");
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   datatest::BuildSmallMap(map);
   CVUMAData data;
@@ -140,17 +141,17 @@ TEST(MdfSaveFailure, AnExceptionHalfWayKeepsTheEarlierFile) {
   CAreaData& last = data.GetAreaData(kRecords - 1);
   last.SetNumValues(1);
   const std::string target = dir.Path("target.mdf");
-  vumatest::WriteBytes(target, "earlier contents\n");
+  vumatest::WriteFile(target, "earlier contents\n");
   const std::set<std::string> entries = dir.Entries();
   EXPECT_THROW(map.SaveMdf(CVUMAString(target)), CInvalidArgException);
-  EXPECT_EQ(vumatest::ReadBytes(target), "earlier contents\n");
+  EXPECT_EQ(vumatest::ReadFile(target), "earlier contents\n");
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_TRUE(boxes.Boxes().empty());
 
   last.SetNumValues(3);
   last.SetValue(1, vumatest::Decimal((kRecords - 1) * 7919LL, 3));
   map.SaveMdf(CVUMAString(target));
-  EXPECT_EQ(vumatest::ReadBytes(target), vumatest::ReadBytes(reference));
+  EXPECT_EQ(vumatest::ReadFile(target), vumatest::ReadFile(reference));
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_TRUE(boxes.Boxes().empty());
 }

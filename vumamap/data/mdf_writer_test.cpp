@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
@@ -16,9 +18,10 @@
 
 namespace {
 
-using datatest::Box;
-using datatest::Code;
-using datatest::Utf8;
+using datatest::Record;
+using vumatest::Box;
+using vumatest::Code;
+using vumatest::Utf8;
 
 // The current folder for as long as it lives.
 class CurrentDir {
@@ -40,15 +43,6 @@ class CurrentDir {
   std::string m_previous;
 };
 
-// Failing writes for as long as it lives.
-class FailingWrites {
- public:
-  explicit FailingWrites(long long bytes) { vuma::fault::FailWritesAfter(bytes); }
-  ~FailingWrites() { vuma::fault::FailWritesAfter(-1); }
-  FailingWrites(const FailingWrites&) = delete;
-  FailingWrites& operator=(const FailingWrites&) = delete;
-};
-
 std::string Line(const std::string& text, const std::string& key) {
   const std::size_t at = text.find("\n" + key + "=");
   if (at == std::string::npos) return "<none>";
@@ -56,16 +50,9 @@ std::string Line(const std::string& text, const std::string& key) {
   return text.substr(first, text.find('\n', first) - first);
 }
 
-CAreaData Record(const CAreaStruct& area, std::vector<double> values) {
-  CAreaData rec(area);
-  rec.SetNumValues(static_cast<int>(values.size()));
-  for (int i = 0; i < static_cast<int>(values.size()); ++i) rec.SetValue(i, values[i]);
-  return rec;
-}
-
 // A data object for the small map, as the header reader would leave it, without records.
 void SetUpSmallData(CVUMAData& data, CVUMAMap& map, int nVars) {
-  datatest::TempDir dir;
+  vumatest::TempDir dir;
   const std::string header = "[MapDataFile]\nAreaLevels=2\nVariables=" + std::to_string(nVars) +
                              "\nThousands=Comma\nDecimal=Dot\nNoValue=NA\nMapLabel=Small\n";
   data.m_pMap = &map;
@@ -81,7 +68,7 @@ class MdfWriter : public testing::Test {
   // Loads a copy of the North Carolina sample from the map file, as a host would; the map
   // loader's warnings about the group without polygons of its own are not looked at.
   void LoadSample(CVUMAMap& nc, CVUMAData& data) {
-    datatest::BoxRecorder loading;
+    vumatest::BoxRecorder loading;
     for (const char* name : {"nc.mdf", "nc.map"})
       std::filesystem::copy_file(std::filesystem::path("/work/shared/data/nc") / name,
                                  source.Path(name));
@@ -124,14 +111,14 @@ class MdfWriter : public testing::Test {
     }
   }
 
-  datatest::TempDir source;
-  datatest::TempDir target;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir source;
+  vumatest::TempDir target;
+  vumatest::BoxRecorder boxes;
   CVUMAMap map;
 };
 
 TEST_F(MdfWriter, WritesHeaderAndDataSection) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   CVUMAData data;
   SetUpSmallData(data, map, 2);
   data.SetVarName(0, L"Pop");
@@ -146,7 +133,7 @@ TEST_F(MdfWriter, WritesHeaderAndDataSection) {
   ASSERT_TRUE(spec.Open(CString(target.Path("small.mdf")), CSpecFile::modeWrite));
   map.SaveMdfSpec(spec);
   ASSERT_TRUE(spec.Close());
-  EXPECT_EQ(datatest::ReadFile(target.Path("small.mdf")),
+  EXPECT_EQ(vumatest::ReadFile(target.Path("small.mdf")),
             "[MapDataFile]\nVersion=Tamlo 7.0\nMapFile=small\nAreaLevels=2\nVariables=2\n"
             "Thousands=Comma\nDecimal=Dot\nNoValue=NA\nMapLabel=Small\n\n[Data]\n"
             "State\tCounty\tArea Name\tPop\tRate\n"
@@ -173,7 +160,7 @@ TEST_F(MdfWriter, SeparatorsAreOnesTheHeaderCanNameAndDiffer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
-    datatest::ProfileScope profile(c.profile);
+    vumatest::ProfileScope profile(c.profile);
     CVUMAMap small;
     datatest::BuildSmallMap(small);
     CVUMAData data;
@@ -184,7 +171,7 @@ TEST_F(MdfWriter, SeparatorsAreOnesTheHeaderCanNameAndDiffer) {
     data.AddAreaData(rec);
     const std::string path = target.Path("sep.mdf");
     small.SaveMdf(CString(path));
-    const std::string text = datatest::ReadFile(path);
+    const std::string text = vumatest::ReadFile(path);
     EXPECT_EQ(Line(text, "Thousands"), c.thousands);
     EXPECT_EQ(Line(text, "Decimal"), c.decimal);
 
@@ -210,7 +197,7 @@ TEST_F(MdfWriter, NoValueTextThatWouldNotReadBack) {
       {"", true, "NA"},     {"", false, ""},      {" n/a", true, "NA"},
       {"n/a ", true, "NA"}, {"n/a", true, "n/a"}, {"a\tb", true, "NA"},
   };
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.noValue + "\"");
     CVUMAMap small;
@@ -224,7 +211,7 @@ TEST_F(MdfWriter, NoValueTextThatWouldNotReadBack) {
     data.AddAreaData(rec);
     const std::string path = target.Path("nv.mdf");
     small.SaveMdf(CString(path));
-    EXPECT_EQ(Line(datatest::ReadFile(path), "NoValue"), c.written);
+    EXPECT_EQ(Line(vumatest::ReadFile(path), "NoValue"), c.written);
 
     CVUMAMap map2;
     datatest::BuildSmallMap(map2);
@@ -237,20 +224,20 @@ TEST_F(MdfWriter, NoValueTextThatWouldNotReadBack) {
 }
 
 TEST_F(MdfWriter, LinkToIsWrittenWhenSet) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   CVUMAData data;
   SetUpSmallData(data, map, 1);
   data.SetVarName(0, L"A");
   const std::string path = target.Path("link.mdf");
   map.SaveMdf(CString(path));
-  EXPECT_EQ(Line(datatest::ReadFile(path), "LinkTo"), "<none>");
+  EXPECT_EQ(Line(vumatest::ReadFile(path), "LinkTo"), "<none>");
   data.SetLinkToFile(L"pages/nc.htm");
   map.SaveMdf(CString(path));
-  EXPECT_EQ(Line(datatest::ReadFile(path), "LinkTo"), "pages/nc.htm");
+  EXPECT_EQ(Line(vumatest::ReadFile(path), "LinkTo"), "pages/nc.htm");
 }
 
 TEST_F(MdfWriter, NamesThatWouldBreakTheColumns) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   CVUMAData data;
   SetUpSmallData(data, map, 2);
   data.SetVarName(1, L"Rate\tper 1000");
@@ -287,9 +274,9 @@ TEST_F(MdfWriter, SampleLoadsBackWithTheSystemSeparators) {
                                    {"sThousand=\"'\"\nsDecimal=,\n", "4 672"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
-    datatest::ProfileScope profile(c.profile);
-    datatest::TempDir from;
-    datatest::TempDir to;
+    vumatest::ProfileScope profile(c.profile);
+    vumatest::TempDir from;
+    vumatest::TempDir to;
     for (const char* name : {"nc.mdf", "nc.map"})
       std::filesystem::copy_file(std::filesystem::path("/work/shared/data/nc") / name,
                                  from.Path(name));
@@ -308,13 +295,13 @@ TEST_F(MdfWriter, SampleLoadsBackWithTheSystemSeparators) {
     const std::string path = to.Path("out.mdf");
     {
       // The compiled map file goes beside the map data file, not into the current folder.
-      datatest::TempDir cwd;
+      vumatest::TempDir cwd;
       CurrentDir inside(cwd.Dir());
       nc.SaveMdf(CString(path));
-      EXPECT_FALSE(datatest::Exists(cwd.Path("nc.mpc")));
+      EXPECT_FALSE(vumatest::Exists(cwd.Path("nc.mpc")));
     }
-    EXPECT_TRUE(datatest::Exists(to.Path("nc.mpc")));
-    const std::string text = datatest::ReadFile(path);
+    EXPECT_TRUE(vumatest::Exists(to.Path("nc.mpc")));
+    const std::string text = vumatest::ReadFile(path);
     EXPECT_EQ(Line(text, "MapFile"), "nc");
     EXPECT_NE(text.find("\tAlamance\t" + std::string(c.firstValue) + "\t"), std::string::npos);
     ExpectLoadsBack(path, nc, data, 0);
@@ -323,7 +310,7 @@ TEST_F(MdfWriter, SampleLoadsBackWithTheSystemSeparators) {
 }
 
 TEST_F(MdfWriter, WithoutCompiledMapFileMapFileLeadsToTheMapItCameFrom) {
-  datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
+  vumatest::ProfileScope profile(",", ".");
   CVUMAMap nc;
   CVUMAData data;
   LoadSample(nc, data);
@@ -337,14 +324,14 @@ TEST_F(MdfWriter, WithoutCompiledMapFileMapFileLeadsToTheMapItCameFrom) {
   ASSERT_EQ(fromCompiled.Build(CString(target.Path("first.mdf")), 1, 1), 1);
   ASSERT_EQ(compiled.HasFloatCoords(), 0);
 
-  datatest::TempDir other;
+  vumatest::TempDir other;
   compiled.SaveMdf(CString(other.Path("second.mdf")));
-  EXPECT_FALSE(datatest::Exists(other.Path("nc.mpc")));
-  EXPECT_EQ(Line(datatest::ReadFile(other.Path("second.mdf")), "MapFile"), target.Path("nc"));
+  EXPECT_FALSE(vumatest::Exists(other.Path("nc.mpc")));
+  EXPECT_EQ(Line(vumatest::ReadFile(other.Path("second.mdf")), "MapFile"), target.Path("nc"));
   ExpectLoadsBack(other.Path("second.mdf"), compiled, fromCompiled, 0);
 
   compiled.SaveMdf(CString(target.Path("third.mdf")));
-  EXPECT_EQ(Line(datatest::ReadFile(target.Path("third.mdf")), "MapFile"), "nc");
+  EXPECT_EQ(Line(vumatest::ReadFile(target.Path("third.mdf")), "MapFile"), "nc");
   ExpectLoadsBack(target.Path("third.mdf"), compiled, fromCompiled, 0);
   EXPECT_EQ(Utf8(compiled.GetMapDataFile()), target.Path("third.mdf"));
 }
@@ -357,7 +344,7 @@ TEST_F(MdfWriter, FailedCompiledMapFileStopsTheSave) {
   nc.SaveMdf(CString(path));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text.rfind("Cannot create compiled map file ", 0), 0u);
-  EXPECT_FALSE(datatest::Exists(path));
+  EXPECT_FALSE(vumatest::Exists(path));
   EXPECT_EQ(Utf8(nc.GetMapDataFile()), path);
 }
 
@@ -373,12 +360,12 @@ TEST_F(MdfWriter, FileThatCannotBeWritten) {
   boxes.Clear();
   const std::string earlier = target.Write("out.mdf", "earlier");
   {
-    FailingWrites failing(10);
+    vumatest::FailingWrites failing(10);
     map.SaveMdf(CString(earlier));
   }
   EXPECT_EQ(boxes.Boxes(),
             std::vector<Box>({{"Cannot open map data file " + earlier, MB_ICONEXCLAMATION}}));
-  EXPECT_EQ(datatest::ReadFile(earlier), "earlier");
+  EXPECT_EQ(vumatest::ReadFile(earlier), "earlier");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/data/data_test_support.h"
+#include "tests/support/test_support.h"
+#include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
+#include "vumamap/map/vuma_map.h"
 
 namespace {
 
@@ -46,9 +48,9 @@ const char kMapData[] =
     "2\t3\t~\t0\t5\n";
 
 TEST(ThematicMap, LoadCalculateClassifyAndColour) {
-  datatest::TempDir dir;
-  const datatest::ProfileScope profile("sThousand=,\nsDecimal=.\n");
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  const vumatest::ProfileScope profile(",", ".");
+  vumatest::BoxRecorder boxes;
   dir.Write("land.map", MapText());
   const std::string mdf = dir.Write("land.mdf", kMapData);
 

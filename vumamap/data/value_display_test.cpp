@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "vumamap/legend/legend_test_support.h"
 
 namespace {
 
-using legendtest::ProfileScope;
 using legendtest::ShownAreas;
+using vumatest::ProfileScope;
 
 TEST(ValueDisplay, DataStrings) {
   struct Case {

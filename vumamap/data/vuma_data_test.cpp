@@ -6,19 +6,15 @@
 
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
 
-using datatest::Code;
-
-CAreaData Record(const CAreaStruct& area, std::vector<double> values) {
-  CAreaData rec(area);
-  rec.SetNumValues(static_cast<int>(values.size()));
-  for (int i = 0; i < static_cast<int>(values.size()); ++i) rec.SetValue(i, values[i]);
-  return rec;
-}
+using datatest::Record;
+using vumatest::Code;
 
 TEST(VUMAData, NewObject) {
   CVUMAData data;
@@ -89,8 +85,8 @@ TEST(VUMAData, AddingOneOfItsOwnRecordsCopiesIt) {
 }
 
 TEST(VUMAData, AssignmentCopiesModelButNotFolderErrorOrFormat) {
-  datatest::TempDir dir;
-  datatest::BoxRecorder boxes;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
   CVUMAMap map;
   CVUMAData src;
   src.m_pMap = &map;
@@ -128,10 +124,10 @@ TEST(VUMAData, AssignmentCopiesModelButNotFolderErrorOrFormat) {
   dst = src;
 
   EXPECT_EQ(dst.m_pMap, &map);
-  EXPECT_EQ(datatest::Utf8(dst.GetMapFile()), "usa");
-  EXPECT_EQ(datatest::Utf8(dst.GetLinkToFile()), "link.htm");
-  EXPECT_EQ(datatest::Utf8(dst.GetMapLabel()), "Label");
-  EXPECT_EQ(datatest::Utf8(dst.GetNoValue()), "NA");
+  EXPECT_EQ(vumatest::Utf8(dst.GetMapFile()), "usa");
+  EXPECT_EQ(vumatest::Utf8(dst.GetLinkToFile()), "link.htm");
+  EXPECT_EQ(vumatest::Utf8(dst.GetMapLabel()), "Label");
+  EXPECT_EQ(vumatest::Utf8(dst.GetNoValue()), "NA");
   EXPECT_EQ(dst.GetThousand(), L'.');
   EXPECT_EQ(dst.GetDecimal(), L',');
   EXPECT_EQ(dst.GetNumVars(), 2);
@@ -221,7 +217,7 @@ TEST(AreaLinks, LinksAgreeWithFindAreaDataOnALargeTree) {
   while (!pending.empty()) {
     CMapOb* node = pending.back();
     pending.pop_back();
-    SCOPED_TRACE(datatest::Utf8(node->GetArea().GetAreasStr()));
+    SCOPED_TRACE(vumatest::Utf8(node->GetArea().GetAreasStr()));
     EXPECT_EQ(node->GetAreaData(), data.FindAreaData(node->GetArea()));
     if (node->GetAreaData() != nullptr) ++linked;
     for (int i = 0; i < node->GetNumChildren(); ++i) pending.push_back(node->GetChild(i));

@@ -6,14 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/rect_check.h"
+
 namespace {
 
-void ExpectRect(const CRectF& r, float l, float t, float rt, float b) {
-  EXPECT_EQ(r.left, l);
-  EXPECT_EQ(r.top, t);
-  EXPECT_EQ(r.right, rt);
-  EXPECT_EQ(r.bottom, b);
-}
+using vumatest::ExpectRect;
 
 TEST(RectF, IsRectNullLooksAtLeftTopAndBottomOnly) {
   struct Case {

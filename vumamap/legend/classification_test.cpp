@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "vumamap/legend/legend_test_support.h"
 
 namespace {
 
-using legendtest::ProfileScope;
 using legendtest::ShownAreas;
+using vumatest::ProfileScope;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -1,13 +1,8 @@
-// Test helpers of the legend and the calculations: the system number separators fixed by a
-// profile file for the life of a scope, and a map whose top-level areas carry data records.
+// Test helpers of the legend and the calculations: a map whose top-level areas carry data
+// records.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,47 +12,6 @@
 #include "vumamap/map/vuma_map.h"
 
 namespace legendtest {
-
-// Points VUMAMAP_PROFILE at a fresh win.ini with the given separators; the previous
-// environment comes back and the file goes when the scope ends.
-class ProfileScope {
- public:
-  ProfileScope(const std::string& thousands, const std::string& decimal) {
-    const char* previous = getenv("VUMAMAP_PROFILE");
-    if (previous != nullptr) m_previous = previous;
-    char templ[] = "/tmp/vumamap_legend_test.XXXXXX";
-    if (mkdtemp(templ) == nullptr) {
-      ADD_FAILURE() << "no temporary folder";
-      return;
-    }
-    m_dir = templ;
-    m_path = m_dir + "/win.ini";
-    const std::string text = "[intl]\nsThousand=" + thousands + "\nsDecimal=" + decimal + "\n";
-    FILE* f = fopen(m_path.c_str(), "wb");
-    if (f == nullptr) {
-      ADD_FAILURE() << m_path;
-      return;
-    }
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-    setenv("VUMAMAP_PROFILE", m_path.c_str(), 1);
-  }
-  ~ProfileScope() {
-    if (m_previous)
-      setenv("VUMAMAP_PROFILE", m_previous->c_str(), 1);
-    else
-      unsetenv("VUMAMAP_PROFILE");
-    if (!m_path.empty()) remove(m_path.c_str());
-    if (!m_dir.empty()) rmdir(m_dir.c_str());
-  }
-  ProfileScope(const ProfileScope&) = delete;
-  ProfileScope& operator=(const ProfileScope&) = delete;
-
- private:
-  std::optional<std::string> m_previous;
-  std::string m_dir;
-  std::string m_path;
-};
 
 // A record's value list, or none for an area without a record.
 using Record = std::optional<std::vector<double>>;

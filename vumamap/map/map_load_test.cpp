@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/map/map_test_support.h"
+#include "tests/support/progress_recorder.h"
+#include "tests/support/test_support.h"
 #include "vumamap/platform/file.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
-using maptest::ProgressRecorder;
-using maptest::TempDir;
-
-std::string Utf8(const CString& s) { return s.ToUtf8(); }
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::ProgressRecorder;
+using vumatest::TempDir;
+using vumatest::Utf8;
 
 void ExpectSameStatus(const CFileStatus& expected, const CFileStatus& actual) {
   EXPECT_EQ(expected.m_ctime, actual.m_ctime);

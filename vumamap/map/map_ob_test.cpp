@@ -9,15 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/rect_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/map_test_support.h"
 #include "vumamap/platform/exceptions.h"
+#include "vumamap/util/progress_dlg.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
 using maptest::OpenSpec;
-using maptest::TempDir;
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::Code;
+using vumatest::ExpectRect;
+using vumatest::TempDir;
+using vumatest::Utf8;
 
 constexpr float kMax = 3.4028235e38f;
 
@@ -29,22 +36,6 @@ class Node : public CMapOb {
   using CMapOb::Build;
   using CMapOb::Save;
 };
-
-CAreaStruct Code(std::initializer_list<LONG> codes) {
-  CAreaStruct area;
-  int i = 0;
-  for (LONG c : codes) area.SetCode(i++, c);
-  return area;
-}
-
-std::string Utf8(const CString& s) { return s.ToUtf8(); }
-
-void ExpectRect(const CRectF& r, float l, float t, float rt, float b) {
-  EXPECT_EQ(r.left, l);
-  EXPECT_EQ(r.top, t);
-  EXPECT_EQ(r.right, rt);
-  EXPECT_EQ(r.bottom, b);
-}
 
 // Reads `text` (the lines after a node's heading) into `node` as a group or a unit.
 int Read(Node& node, const std::string& text, int bGroup, CRectF& rectMap,
@@ -296,7 +287,7 @@ TEST(MapObWrite, SectionsOfATree) {
       "\n[Polygon]\nHole=Yes\n30.0000 1.2500\n31.0000 -2.0000\n"
       "\n[EndGroup]\n"
       "\n[GeoUnit]\nName=E\nAreaStructure=6\n",
-      TempDir::Read(path));
+      vumatest::ReadFile(path));
 
   // Read back: outer ring first, then the holes.
   CSpecFile spec;

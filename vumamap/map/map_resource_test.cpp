@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/map/map_test_support.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
-using maptest::TempDir;
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 const std::string kHeader =
     "[Map]\nVersion=Tamlo 7.0\nMapName=Big\nLongLat=No\n\n[AreaLevels]\nName=Unit\n";

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/progress_recorder.h"
 #include "tests/support/random_map.h"
-#include "vumamap/map/map_test_support.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/platform/message_box.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
-using maptest::TempDir;
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 const Box kMissingPolygons{"WARNING:  .MAP file has GeoGroup(s) and/or GeoUnit(s) with no polygons",
                            MB_OK};
@@ -54,7 +55,7 @@ TEST(MapRoundTrip, SaveMapThenBuildGivesTheSameTree) {
     // What was read back writes the same file again.
     const std::string again = dir.Path("again.map");
     back.SaveMap(CVUMAString(again), nullptr);
-    EXPECT_EQ(TempDir::Read(path), TempDir::Read(again));
+    EXPECT_EQ(vumatest::ReadFile(path), vumatest::ReadFile(again));
   }
 }
 
@@ -64,11 +65,12 @@ TEST(MapRoundTrip, AProgressDialogDoesNotChangeTheFile) {
   vumatest::FillRandomMap(map, rng, vumatest::MapShape{});
   TempDir dir;
   BoxRecorder boxes;
-  maptest::ProgressRecorder progress;
+  vumatest::ProgressRecorder progress;
   map.SaveMap(CVUMAString(dir.Path("plain.map")), nullptr);
   CProgressDlg dlg(0);
   map.SaveMap(CVUMAString(dir.Path("progress.map")), &dlg);
-  EXPECT_EQ(TempDir::Read(dir.Path("plain.map")), TempDir::Read(dir.Path("progress.map")));
+  EXPECT_EQ(vumatest::ReadFile(dir.Path("plain.map")),
+            vumatest::ReadFile(dir.Path("progress.map")));
   int nodes = 0;
   map.Count(nodes);
   // One step per area.
@@ -98,7 +100,7 @@ void SaveAndLoad(const TextCase& c, CVUMAMap& back, std::string& file) {
   TempDir dir;
   const std::string path = dir.Path("texts.map");
   map.SaveMap(CVUMAString(path), nullptr);
-  file = TempDir::Read(path);
+  file = vumatest::ReadFile(path);
   ASSERT_EQ(back.Build(CString(path), 0, 0), 1);
 }
 
@@ -109,11 +111,11 @@ TEST(MapRoundTrip, LeadingBlanksAndTabs) {
   CVUMAMap back;
   std::string file;
   SaveAndLoad({L"  Map\tname ", L" \tLevel ", L"  Area\tone  "}, back, file);
-  EXPECT_EQ(vumatest::Text(back.GetName()), "Map\tname ");
-  EXPECT_EQ(vumatest::Text(back.GetLevelName(0)), "  Map\tname ");
-  EXPECT_EQ(vumatest::Text(back.GetLevelName(1)), " \tLevel ");
+  EXPECT_EQ(vumatest::Utf8(back.GetName()), "Map\tname ");
+  EXPECT_EQ(vumatest::Utf8(back.GetLevelName(0)), "  Map\tname ");
+  EXPECT_EQ(vumatest::Utf8(back.GetLevelName(1)), " \tLevel ");
   ASSERT_EQ(back.GetNumChildren(), 1) << file;
-  EXPECT_EQ(vumatest::Text(back.GetChild(0)->GetName()), "Area\tone  ");
+  EXPECT_EQ(vumatest::Utf8(back.GetChild(0)->GetName()), "Area\tone  ");
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -123,11 +125,11 @@ TEST(MapRoundTrip, LineBreaksInTextsBecomeBlanks) {
   CVUMAMap back;
   std::string file;
   SaveAndLoad({L"Map\nname", L"Level\r\nname", L"Area\rname\n[GeoUnit]"}, back, file);
-  EXPECT_EQ(vumatest::Text(back.GetName()), "Map name");
-  EXPECT_EQ(vumatest::Text(back.GetLevelName(0)), "Map name");
-  EXPECT_EQ(vumatest::Text(back.GetLevelName(1)), "Level  name");
+  EXPECT_EQ(vumatest::Utf8(back.GetName()), "Map name");
+  EXPECT_EQ(vumatest::Utf8(back.GetLevelName(0)), "Map name");
+  EXPECT_EQ(vumatest::Utf8(back.GetLevelName(1)), "Level  name");
   ASSERT_EQ(back.GetNumChildren(), 1) << file;
-  EXPECT_EQ(vumatest::Text(back.GetChild(0)->GetName()), "Area name [GeoUnit]");
+  EXPECT_EQ(vumatest::Utf8(back.GetChild(0)->GetName()), "Area name [GeoUnit]");
   EXPECT_EQ(back.GetChild(0)->GetNumPolygons(), 1);
   EXPECT_TRUE(boxes.Boxes().empty());
 }

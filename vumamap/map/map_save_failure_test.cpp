@@ -11,16 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/progress_recorder.h"
 #include "tests/support/random_map.h"
 #include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/util/progress_dlg.h"
 
 namespace {
 
 using vumatest::Box;
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 // A map whose file spans several of the spec file's 64 KiB write-outs: a random tree whose
 // every area has one more ring of 2000 points.
@@ -41,8 +43,8 @@ void FillLargeMap(CVUMAMap& map) {
 }
 
 TEST(MapSaveFailure, AWriteErrorAnywhereKeepsTheEarlierFile) {
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   FillLargeMap(map);
   const std::string target = dir.Path("target.map");
@@ -53,16 +55,15 @@ TEST(MapSaveFailure, AWriteErrorAnywhereKeepsTheEarlierFile) {
         return 1;
       },
       {Box{"Cannot open map file " + target, MB_ICONEXCLAMATION}}, 1, 1);
-  EXPECT_GT(vumatest::ReadBytes(target).size(), 3u * 65536u);
+  EXPECT_GT(vumatest::ReadFile(target).size(), 3u * 65536u);
 }
 
 // Throws out of the progress dialog at its n-th position, noting the size of the file that
 // is being written then: the one in the folder that was not there before.
 class ThrowingProgress : public CProgressObserver {
  public:
-  ThrowingProgress(int n, const ScratchDir& dir, const std::set<std::string>& before)
-      : m_left(n), m_dir(dir), m_before(before), m_previous(SetProgressObserver(this)) {}
-  ~ThrowingProgress() override { SetProgressObserver(m_previous); }
+  ThrowingProgress(int n, const TempDir& dir, const std::set<std::string>& before)
+      : m_left(n), m_dir(dir), m_before(before) {}
   ThrowingProgress(const ThrowingProgress&) = delete;
   ThrowingProgress& operator=(const ThrowingProgress&) = delete;
 
@@ -70,7 +71,7 @@ class ThrowingProgress : public CProgressObserver {
     if (--m_left != 0) return;
     for (const std::string& name : m_dir.Entries()) {
       if (m_before.count(name) == 0)
-        newFiles.push_back(vumatest::ReadBytes(m_dir.Path(name)).size());
+        newFiles.push_back(vumatest::ReadFile(m_dir.Path(name)).size());
     }
     throw std::runtime_error("stopped half way");
   }
@@ -79,20 +80,20 @@ class ThrowingProgress : public CProgressObserver {
 
  private:
   int m_left;
-  const ScratchDir& m_dir;
+  const TempDir& m_dir;
   const std::set<std::string>& m_before;
-  CProgressObserver* m_previous;
+  vumatest::ProgressObserverScope m_installed{this};  // last, so that it is the first to go
 };
 
 TEST(MapSaveFailure, AnExceptionHalfWayKeepsTheEarlierFile) {
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   FillLargeMap(map);
   const std::string reference = dir.Path("reference.map");
   map.SaveMap(CVUMAString(reference), nullptr);
   const std::string target = dir.Path("target.map");
-  vumatest::WriteBytes(target, "earlier contents\n");
+  vumatest::WriteFile(target, "earlier contents\n");
   const std::set<std::string> entries = dir.Entries();
 
   int nodes = 0;
@@ -105,33 +106,33 @@ TEST(MapSaveFailure, AnExceptionHalfWayKeepsTheEarlierFile) {
     ASSERT_EQ(progress.newFiles.size(), 1u);
     EXPECT_GT(progress.newFiles[0], 0u);
   }
-  EXPECT_EQ(vumatest::ReadBytes(target), "earlier contents\n");
+  EXPECT_EQ(vumatest::ReadFile(target), "earlier contents\n");
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_TRUE(boxes.Boxes().empty());
 
   map.SaveMap(CVUMAString(target), nullptr);
-  EXPECT_EQ(vumatest::ReadBytes(target), vumatest::ReadBytes(reference));
+  EXPECT_EQ(vumatest::ReadFile(target), vumatest::ReadFile(reference));
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST(MapSaveFailure, ASaveThroughALinkKeepsTheLink) {
   // The new file takes the place of the file the link leads to, not of the link.
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   vumatest::Random rng(5);
   vumatest::FillRandomMap(map, rng, vumatest::MapShape{});
   const std::string reference = dir.Path("reference.map");
   map.SaveMap(CVUMAString(reference), nullptr);
   const std::string file = dir.Path("file.map");
-  vumatest::WriteBytes(file, "earlier contents\n");
+  vumatest::WriteFile(file, "earlier contents\n");
   const std::string link = dir.Path("link.map");
   ASSERT_EQ(::symlink("file.map", link.c_str()), 0);
 
   map.SaveMap(CVUMAString(link), nullptr);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(vumatest::ReadBytes(file), vumatest::ReadBytes(reference));
+  EXPECT_EQ(vumatest::ReadFile(file), vumatest::ReadFile(reference));
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"file.map", "link.map", "reference.map"}));
   EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/progress_recorder.h"
+#include "tests/support/rect_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/map_test_support.h"
 #include "vumamap/platform/exceptions.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
 using maptest::OpenSpec;
-using maptest::ProgressRecorder;
-using maptest::TempDir;
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::ExpectRect;
+using vumatest::ProgressRecorder;
+using vumatest::TempDir;
 
 constexpr float kMax = 3.4028235e38f;
 
@@ -38,13 +42,6 @@ std::vector<Point> PointsF(const CPolygon& poly) {
     points.push_back({p.x, p.y});
   }
   return points;
-}
-
-void ExpectRect(const CRectF& r, float l, float t, float rt, float b) {
-  EXPECT_EQ(r.left, l);
-  EXPECT_EQ(r.top, t);
-  EXPECT_EQ(r.right, rt);
-  EXPECT_EQ(r.bottom, b);
 }
 
 TEST(PolygonRead, SectionBodies) {
@@ -212,7 +209,7 @@ TEST(PolygonWrite, PointsWithFourDecimalsAndTheHoleLineAfterTheHeader) {
     ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
     poly.Save(spec);
     ASSERT_TRUE(spec.Close());
-    EXPECT_EQ(c.expected, TempDir::Read(path));
+    EXPECT_EQ(c.expected, vumatest::ReadFile(path));
   }
 }
 

@@ -9,23 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/map/map_test_support.h"
+#include "tests/support/area_code.h"
+#include "tests/support/rect_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/platform/file.h"
+#include "vumamap/util/progress_dlg.h"
 
 namespace {
 
-using maptest::Box;
-using maptest::BoxRecorder;
-using maptest::TempDir;
-
-std::string Utf8(const CString& s) { return s.ToUtf8(); }
-
-CAreaStruct Code(std::initializer_list<LONG> codes) {
-  CAreaStruct area;
-  int i = 0;
-  for (LONG c : codes) area.SetCode(i++, c);
-  return area;
-}
+using vumatest::Box;
+using vumatest::BoxRecorder;
+using vumatest::Code;
+using vumatest::ExpectRect;
+using vumatest::TempDir;
+using vumatest::Utf8;
 
 std::vector<std::string> LevelNames(const CVUMAMap& map) {
   std::vector<std::string> names;
@@ -108,11 +105,7 @@ TEST(MapHeader, TheDocumentBoundHasTopTheGreatestY) {
                                            "[GeoUnit]\nAreaStructure=1\n[Polygon]\n0 0\n2 1\n"
                                            "[GeoUnit]\nAreaStructure=2\n[Polygon]\n5 -3\n6 -2\n")),
                          0, 0));
-  const CRectF& bound = map.GetBoundRectF();
-  EXPECT_EQ(0.0f, bound.left);
-  EXPECT_EQ(1.0f, bound.top);
-  EXPECT_EQ(6.0f, bound.right);
-  EXPECT_EQ(-3.0f, bound.bottom);
+  ExpectRect(map.GetBoundRectF(), 0, 1, 6, -3);
 }
 
 TEST(MapHeader, TheDocumentBoundCoversEveryRunOfAreas) {
@@ -129,11 +122,7 @@ TEST(MapHeader, TheDocumentBoundCoversEveryRunOfAreas) {
   ASSERT_EQ(1, map.Build(CString(dir.Write("m.map", text)), 0, 0));
   EXPECT_EQ(3, map.GetNumChildren());
   EXPECT_EQ((std::vector<Box>{{"Error at line 16\n[Stray]", MB_OK}}), boxes.Boxes());
-  const CRectF& bound = map.GetBoundRectF();
-  EXPECT_EQ(0.0f, bound.left);
-  EXPECT_EQ(6.0f, bound.top);
-  EXPECT_EQ(11.0f, bound.right);
-  EXPECT_EQ(-4.0f, bound.bottom);
+  ExpectRect(map.GetBoundRectF(), 0, 6, 11, -4);
 }
 
 TEST(MapDocument, ConstructorValues) {
@@ -286,7 +275,7 @@ TEST(MapSave, RoundTripGivesTheSameMap) {
     const std::string header = std::string("[Map]\nVersion=Tamlo 7.0\nMapName=  My Map\nLongLat=") +
                                c.savedLongLat +
                                "\n\n[AreaLevels]\nName=State\nName=County\n\n[GeoGroup]\n";
-    EXPECT_EQ(header, TempDir::Read(saved).substr(0, header.size()));
+    EXPECT_EQ(header, vumatest::ReadFile(saved).substr(0, header.size()));
 
     CVUMAMap second;
     ASSERT_EQ(1, second.Build(CString(saved), 0, 0));
@@ -309,7 +298,7 @@ TEST(MapSave, AnEmptyLevelTableStillWritesTheMapName) {
   EXPECT_EQ(
       "[Map]\nVersion=Tamlo 7.0\nMapName=Named\nLongLat=No\n\n[AreaLevels]\n"
       "\n[GeoUnit]\nName=u\nAreaStructure=1\n\n[Polygon]\n",
-      TempDir::Read(saved));
+      vumatest::ReadFile(saved));
 }
 
 TEST(MapSave, AFileThatCannotBeWrittenIsReported) {
@@ -330,7 +319,7 @@ TEST(MapSave, AFileThatCannotBeWrittenIsReported) {
     vuma::fault::FailWritesAfter(-1);
     EXPECT_EQ((std::vector<Box>{{"Cannot open map file " + path, MB_ICONEXCLAMATION}}),
               boxes.Boxes());
-    EXPECT_EQ(c.bFailWrites ? "old contents\n" : "<missing>", TempDir::Read(path));
+    EXPECT_EQ(c.bFailWrites ? "old contents\n" : "<missing>", vumatest::ReadFile(path));
   }
 }
 

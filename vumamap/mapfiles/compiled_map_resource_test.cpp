@@ -5,22 +5,18 @@
 
 #include <string>
 
-#include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
+#include "vumamap/mapfiles/mapfiles_test_support.h"
 
 namespace {
 
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
-
-// A document whose polygons count as holding map coordinates, as a host's own map does.
-class FloatMap : public CVUMAMap {
- public:
-  FloatMap() { m_bFloatCoords = 1; }
-};
+using mapfilestest::FloatMap;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 // Saves a one-area map of `polygons` rings of `points` points each and reads it back.
-void SaveAndRead(int polygons, int points, CVUMAMap& back, int bLoadFloat, const ScratchDir& dir) {
+void SaveAndRead(int polygons, int points, CVUMAMap& back, int bLoadFloat, const TempDir& dir) {
   FloatMap map;
   map.AddLevelName(L"Big");
   CAreaStruct code;
@@ -44,8 +40,8 @@ TEST(CompiledMapResources, ManyTinyPolygons) {
   constexpr int kPolygons = 100000;
   for (int bLoadFloat : {0, 1}) {
     SCOPED_TRACE(bLoadFloat);
-    ScratchDir dir;
-    BoxLog boxes;
+    TempDir dir;
+    BoxRecorder boxes;
     CVUMAMap back;
     SaveAndRead(kPolygons, 3, back, bLoadFloat, dir);
     ASSERT_EQ(back.GetNumChildren(), 1);
@@ -66,8 +62,8 @@ TEST(CompiledMapResources, APolygonOfMillionsOfPoints) {
   constexpr int kPoints = 3000000;
   for (int bLoadFloat : {0, 1}) {
     SCOPED_TRACE(bLoadFloat);
-    ScratchDir dir;
-    BoxLog boxes;
+    TempDir dir;
+    BoxRecorder boxes;
     CVUMAMap back;
     SaveAndRead(1, kPoints, back, bLoadFloat, dir);
     const CPolygon* ring = back.GetChild(0)->GetPoly(0);

@@ -6,26 +6,22 @@
 #include <string>
 
 #include "tests/support/random_map.h"
-#include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
+#include "vumamap/mapfiles/mapfiles_test_support.h"
 
 namespace {
 
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
-
-// A document whose polygons count as holding map coordinates, as a host's own map does.
-class FloatMap : public CVUMAMap {
- public:
-  FloatMap() { m_bFloatCoords = 1; }
-};
+using mapfilestest::FloatMap;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 constexpr unsigned kEveryField = vumatest::kMapPoints | vumatest::kDrawing | vumatest::kMapBounds;
 
 // Saves `map`, reads it back with and without the map pass and compares; then saves what
 // was read and expects the same bytes.
-void ExpectRoundTrip(CVUMAMap& map, const ScratchDir& dir) {
-  BoxLog boxes;
+void ExpectRoundTrip(CVUMAMap& map, const TempDir& dir) {
+  BoxRecorder boxes;
   const std::string path = dir.Path("round.mpc");
   ASSERT_EQ(map.SaveMpc(CVUMAString(path)), 1);
 
@@ -38,7 +34,7 @@ void ExpectRoundTrip(CVUMAMap& map, const ScratchDir& dir) {
 
   const std::string again = dir.Path("again.mpc");
   ASSERT_EQ(back.SaveMpc(CVUMAString(again)), 1);
-  EXPECT_EQ(vumatest::ReadBytes(path), vumatest::ReadBytes(again));
+  EXPECT_EQ(vumatest::ReadFile(path), vumatest::ReadFile(again));
 
   // Without the map pass: everything but the map points and bounds.
   CVUMAMap drawing;
@@ -58,10 +54,10 @@ TEST(CompiledMapRoundTrip, MapsNormalizedFromTheirMapFile) {
     CVUMAMap generated;
     vumatest::FillRandomMap(generated, rng, shape);
 
-    ScratchDir dir;
+    TempDir dir;
     CVUMAMap loaded;
     {
-      BoxLog boxes;  // areas without polygons are reported
+      BoxRecorder boxes;  // areas without polygons are reported
       generated.SaveMap(CVUMAString(dir.Path("source.map")), nullptr);
       ASSERT_EQ(loaded.Build(CString(dir.Path("source.map")), 0, 0), 1);
     }
@@ -78,7 +74,7 @@ TEST(CompiledMapRoundTrip, MapsWithDrawingCoordinatesOfTheirOwn) {
     shape.bDrawing = true;
     FloatMap map;
     vumatest::FillRandomMap(map, rng, shape);
-    ScratchDir dir;
+    TempDir dir;
     ExpectRoundTrip(map, dir);
   }
 }

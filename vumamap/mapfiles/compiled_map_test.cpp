@@ -2,7 +2,6 @@
 // pass, the old signature, refused versions, short and damaged files, SaveMpc's failures and
 // the path rule that sends a load to the compiled reader.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,19 +10,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <map>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
 #include "vumamap/map/vuma_map.h"
+#include "vumamap/mapfiles/mapfiles_test_support.h"
 #include "vumamap/platform/archive.h"
 #include "vumamap/platform/exceptions.h"
 #include "vumamap/platform/file.h"
@@ -54,63 +54,11 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { 
 namespace {
 
 namespace fs = std::filesystem;
+using mapfilestest::FloatMap;
+using vumatest::Code;
 using Bytes = std::vector<unsigned char>;
 
 constexpr std::int32_t kNoCode = -99999999;
-
-// A fresh folder for one test's files, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/vumamap_mpc_XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  std::string Path(const std::string& name) const { return m_path + "/" + name; }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_path)) names.insert(e.path().filename().string());
-    return names;
-  }
-
- private:
-  std::string m_path;
-};
-
-struct Box {
-  std::wstring text;
-  UINT type;
-};
-
-// Records every message box (answering OK) while it lives; onBox, when set, runs while the
-// box is up.
-class MessageBoxRecorder {
- public:
-  MessageBoxRecorder() {
-    m_previous = AfxSetMessageBoxHandler([this](const CString& text, UINT type) {
-      boxes.push_back({text.wstr(), type});
-      if (onBox) onBox();
-      return IDOK;
-    });
-  }
-  ~MessageBoxRecorder() { AfxSetMessageBoxHandler(m_previous); }
-
-  std::vector<Box> boxes;
-  std::function<void()> onBox;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
-
-// Turns the injected write failure off again however the test ends.
-struct WriteFailureGuard {
-  explicit WriteFailureGuard(long long bytes) { vuma::fault::FailWritesAfter(bytes); }
-  ~WriteFailureGuard() { vuma::fault::FailWritesAfter(-1); }
-};
 
 // Records the largest single allocation while it lives.
 struct AllocationTracker {
@@ -122,12 +70,6 @@ struct AllocationTracker {
   std::size_t Largest() const { return g_largestAllocation; }
 };
 
-// A document whose polygons count as holding map coordinates, as after a map file load.
-class FloatMap : public CVUMAMap {
- public:
-  FloatMap() { m_bFloatCoords = 1; }
-};
-
 // A node with an angle, as the projection leaves it.
 class AngledNode : public CMapOb {
  public:
@@ -136,30 +78,19 @@ class AngledNode : public CMapOb {
   }
 };
 
-CAreaStruct Code(std::initializer_list<LONG> levels) {
-  CAreaStruct area;
-  int i = 0;
-  for (LONG code : levels) area.SetCode(i++, code);
-  return area;
-}
-
 Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = vumatest::ReadFile(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  vumatest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::string Upper(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return text;
 }
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // Little-endian values written out one by one, with named places for later damage.
 struct Writer {
@@ -302,8 +233,8 @@ class CompiledMapTest : public ::testing::Test {
     return path;
   }
 
-  TempDir dir;
-  MessageBoxRecorder recorder;
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder recorder;
 };
 
 void ExpectSameTree(CMapOb& expected, CMapOb& actual, bool bMapPoints) {
@@ -366,7 +297,7 @@ TEST_F(CompiledMapTest, EmptyDocumentLayout) {
   const std::string path = dir.Path("empty.mpc");
   ASSERT_EQ(doc.SaveMpc(CVUMAString(path)), 1);
   EXPECT_EQ(ReadBytes(path), expected);
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.Boxes().empty());
 }
 
 TEST_F(CompiledMapTest, SmallMapLayout) {
@@ -463,7 +394,7 @@ TEST_F(CompiledMapTest, DrawingPassRoundTrip) {
 
   CVUMAMap loaded;
   ASSERT_EQ(loaded.Build(CVUMAString(path), 0, 0), 1);
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.Boxes().empty());
   ExpectSameTree(original, loaded, false);
   EXPECT_EQ(loaded.IsLongLat(), 1);
   ASSERT_EQ(loaded.GetNumMapLevels(), 2);
@@ -486,9 +417,9 @@ TEST_F(CompiledMapTest, DrawingPassRoundTrip) {
   // Without map coordinates the document cannot be saved again.
   const std::string again = dir.Path("again.mpc");
   EXPECT_EQ(loaded.SaveMpc(CVUMAString(again)), 0);
-  ASSERT_EQ(recorder.boxes.size(), 1u);
-  EXPECT_EQ(recorder.boxes[0].text,
-            L"Cannot save .MPC file; no floating point coordinates loaded.");
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Boxes()[0].text,
+            "Cannot save .MPC file; no floating point coordinates loaded.");
   EXPECT_FALSE(fs::exists(again));
 }
 
@@ -505,7 +436,7 @@ TEST_F(CompiledMapTest, MapPassRoundTripWritesTheSameBytes) {
   const std::string again = dir.Path("again.mpc");
   ASSERT_EQ(loaded.SaveMpc(CVUMAString(again)), 1);
   EXPECT_EQ(ReadBytes(again), ReadBytes(path));
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.Boxes().empty());
 }
 
 TEST_F(CompiledMapTest, OldSignatureTurnsZeroCodesIntoNoCode) {
@@ -599,12 +530,12 @@ TEST_F(CompiledMapTest, SignatureVersions) {
     sentinel.m_size = 4242;
     sentinel.m_szFullName = L"sentinel";
     loaded.SetFileStatus(sentinel);
-    recorder.boxes.clear();
+    recorder.Clear();
     const int result = loaded.Build(CVUMAString(path), 1, 0);
     if (c.bAccepted) {
       EXPECT_EQ(result, 1);
       EXPECT_EQ(loaded.GetNumChildren(), 2);
-      EXPECT_TRUE(recorder.boxes.empty());
+      EXPECT_TRUE(recorder.Boxes().empty());
       continue;
     }
     EXPECT_EQ(result, 0);
@@ -613,10 +544,10 @@ TEST_F(CompiledMapTest, SignatureVersions) {
     EXPECT_EQ(loaded.GetNumMapLevels(), 0);
     EXPECT_EQ(loaded.GetFileStatus().m_size, 4242u);
     EXPECT_EQ(loaded.GetFileStatus().m_szFullName, L"sentinel");
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text,
-              L"'MapFile' parameter points to invalid file:  " + Wide(Upper(path)));
-    EXPECT_EQ(recorder.boxes[0].type, MB_OK);
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    EXPECT_EQ(recorder.Boxes()[0].text,
+              "'MapFile' parameter points to invalid file:  " + Upper(path));
+    EXPECT_EQ(recorder.Boxes()[0].type, MB_OK);
   }
 }
 
@@ -627,10 +558,10 @@ TEST_F(CompiledMapTest, FileThatCannotBeOpened) {
   sentinel.m_size = 4242;
   doc.SetFileStatus(sentinel);
   EXPECT_EQ(doc.Build(CVUMAString(path), 1, 0), 0);
-  ASSERT_EQ(recorder.boxes.size(), 1u);
-  EXPECT_EQ(recorder.boxes[0].text,
-            L"Error: could not open compiled map file " + Wide(path) + L" for reading");
-  EXPECT_EQ(recorder.boxes[0].type, MB_ICONERROR);
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Boxes()[0].text,
+            "Error: could not open compiled map file " + path + " for reading");
+  EXPECT_EQ(recorder.Boxes()[0].type, MB_ICONERROR);
   EXPECT_EQ(doc.GetFileStatus().m_size, 4242u);
 }
 
@@ -660,7 +591,7 @@ TEST_F(CompiledMapTest, TruncatedFileRaisesEndOfFile) {
     }
   }
   AfxSetWaitCursorHandler(previous);
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.Boxes().empty());
 }
 
 TEST_F(CompiledMapTest, DamagedFileRaisesArchiveException) {
@@ -706,7 +637,7 @@ TEST_F(CompiledMapTest, DamagedFileRaisesArchiveException) {
       }
     }
   }
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.Boxes().empty());
 }
 
 // A file of nested groups, each the only child of the one above.
@@ -839,10 +770,10 @@ TEST_F(CompiledMapTest, SaveMpcWithoutMapCoordinatesTouchesNoFile) {
   CVUMAMap doc;
   FillSmallMap(doc);
   EXPECT_EQ(doc.SaveMpc(CVUMAString(path)), 0);
-  ASSERT_EQ(recorder.boxes.size(), 1u);
-  EXPECT_EQ(recorder.boxes[0].text,
-            L"Cannot save .MPC file; no floating point coordinates loaded.");
-  EXPECT_EQ(recorder.boxes[0].type, MB_OK);
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Boxes()[0].text,
+            "Cannot save .MPC file; no floating point coordinates loaded.");
+  EXPECT_EQ(recorder.Boxes()[0].type, MB_OK);
   EXPECT_EQ(ReadBytes(path), (Bytes{'k', 'e', 'e', 'p'}));
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"keep.mpc"});
 }
@@ -851,9 +782,9 @@ TEST_F(CompiledMapTest, SaveMpcCannotCreate) {
   const std::string path = dir.Path("no/such/folder/map.mpc");
   FloatMap doc;
   EXPECT_EQ(doc.SaveMpc(CVUMAString(path)), 0);
-  ASSERT_EQ(recorder.boxes.size(), 1u);
-  EXPECT_EQ(recorder.boxes[0].text, L"Cannot create compiled map file " + Wide(path));
-  EXPECT_EQ(recorder.boxes[0].type, MB_ICONEXCLAMATION);
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Boxes()[0].text, "Cannot create compiled map file " + path);
+  EXPECT_EQ(recorder.Boxes()[0].type, MB_ICONEXCLAMATION);
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -880,17 +811,17 @@ TEST_F(CompiledMapTest, SaveMpcWriteFailureKeepsTheEarlierFile) {
   recorder.onBox = [&] { filesWhileWarning = dir.Entries(); };
   for (long long allowed : {0LL, 5000LL, size - 1}) {
     SCOPED_TRACE(allowed);
-    recorder.boxes.clear();
+    recorder.Clear();
     {
-      WriteFailureGuard failure(allowed);
+      vumatest::FailingWrites failure(allowed);
       EXPECT_EQ(big.SaveMpc(CVUMAString(path)), 0);
     }
     EXPECT_EQ(ReadBytes(path), earlier);
     EXPECT_EQ(dir.Entries(), files);
     EXPECT_EQ(filesWhileWarning, files);  // the half-written file is gone before the warning
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, L"Cannot create compiled map file " + Wide(path));
-    EXPECT_EQ(recorder.boxes[0].type, MB_ICONEXCLAMATION);
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    EXPECT_EQ(recorder.Boxes()[0].text, "Cannot create compiled map file " + path);
+    EXPECT_EQ(recorder.Boxes()[0].type, MB_ICONEXCLAMATION);
   }
 }
 

@@ -9,19 +9,16 @@
 
 #include "tests/support/random_map.h"
 #include "tests/support/save_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/map/vuma_map.h"
+#include "vumamap/mapfiles/mapfiles_test_support.h"
 #include "vumamap/platform/archive.h"
 
 namespace {
 
-using vumatest::BoxLog;
-using vumatest::ScratchDir;
-
-// A document whose polygons count as holding map coordinates, as a host's own map does.
-class FloatMap : public CVUMAMap {
- public:
-  FloatMap() { m_bFloatCoords = 1; }
-};
+using mapfilestest::FloatMap;
+using vumatest::BoxRecorder;
+using vumatest::TempDir;
 
 // An area of a host's own kind whose compiled record cannot be stored in the map pass, after
 // the whole drawing pass went out.
@@ -52,39 +49,39 @@ void FillLargeMap(CVUMAMap& map, CMapOb* last) {
 }
 
 TEST(MapFilesSaveFailure, SaveMpcWorksAgainAfterAFailedSave) {
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   FloatMap map;
   CAreaStruct code;
   code.SetCode(0, 99999);
   FillLargeMap(map, new CMapOb(L"Last", code));
   const std::string target = dir.Path("target.mpc");
   ASSERT_EQ(map.SaveMpc(CVUMAString(target)), 1);
-  const std::string complete = vumatest::ReadBytes(target);
+  const std::string complete = vumatest::ReadFile(target);
   const auto size = static_cast<long long>(complete.size());
-  vumatest::WriteBytes(target, "earlier contents\n");
+  vumatest::WriteFile(target, "earlier contents\n");
   {
     vumatest::FailingWrites failing(size);  // the last byte is the last one allowed
     EXPECT_EQ(map.SaveMpc(CVUMAString(target)), 1);
   }
-  EXPECT_EQ(vumatest::ReadBytes(target), complete);
+  EXPECT_EQ(vumatest::ReadFile(target), complete);
 
-  vumatest::WriteBytes(target, "earlier contents\n");
+  vumatest::WriteFile(target, "earlier contents\n");
   {
     vumatest::FailingWrites failing(size / 2);
     EXPECT_EQ(map.SaveMpc(CVUMAString(target)), 0);
   }
-  EXPECT_EQ(vumatest::ReadBytes(target), "earlier contents\n");
+  EXPECT_EQ(vumatest::ReadFile(target), "earlier contents\n");
   boxes.Clear();
   EXPECT_EQ(map.SaveMpc(CVUMAString(target)), 1);
-  EXPECT_EQ(vumatest::ReadBytes(target), complete);
+  EXPECT_EQ(vumatest::ReadFile(target), complete);
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"target.mpc"});
 }
 
 TEST(MapFilesSaveFailure, AnExceptionOutOfSaveMpcKeepsTheEarlierFile) {
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   FloatMap map;
   CAreaStruct code;
   code.SetCode(0, 99999);
@@ -93,26 +90,26 @@ TEST(MapFilesSaveFailure, AnExceptionOutOfSaveMpcKeepsTheEarlierFile) {
   last->bThrow = false;
   const std::string reference = dir.Path("reference.mpc");
   ASSERT_EQ(map.SaveMpc(CVUMAString(reference)), 1);
-  ASSERT_GT(vumatest::ReadBytes(reference).size(), 8u * 4096u);
+  ASSERT_GT(vumatest::ReadFile(reference).size(), 8u * 4096u);
 
   last->bThrow = true;
   const std::string target = dir.Path("target.mpc");
-  vumatest::WriteBytes(target, "earlier contents\n");
+  vumatest::WriteFile(target, "earlier contents\n");
   const std::set<std::string> entries = dir.Entries();
   EXPECT_THROW(map.SaveMpc(CVUMAString(target)), std::runtime_error);
-  EXPECT_EQ(vumatest::ReadBytes(target), "earlier contents\n");
+  EXPECT_EQ(vumatest::ReadFile(target), "earlier contents\n");
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_TRUE(boxes.Boxes().empty());
 
   last->bThrow = false;
   EXPECT_EQ(map.SaveMpc(CVUMAString(target)), 1);
-  EXPECT_EQ(vumatest::ReadBytes(target), vumatest::ReadBytes(reference));
+  EXPECT_EQ(vumatest::ReadFile(target), vumatest::ReadFile(reference));
   EXPECT_EQ(dir.Entries(), entries);
 }
 
 TEST(MapFilesSaveFailure, AWriteErrorAnywhereKeepsTheEarlierTreeFile) {
-  ScratchDir dir;
-  BoxLog boxes;
+  TempDir dir;
+  BoxRecorder boxes;
   CVUMAMap map;
   vumatest::Random rng(47);
   vumatest::FillRandomMap(map, rng, vumatest::MapShape{});
@@ -127,7 +124,7 @@ TEST(MapFilesSaveFailure, AWriteErrorAnywhereKeepsTheEarlierTreeFile) {
       dir, boxes, target,
       [&] { return map.WriteTreeFile(CVUMAString(target), CVUMAString(L"https://example.org/a")); },
       {}, 0, 1);
-  EXPECT_GT(vumatest::ReadBytes(target).size(), 2u * 65536u);
+  EXPECT_GT(vumatest::ReadFile(target).size(), 2u * 65536u);
 }
 
 }  // namespace

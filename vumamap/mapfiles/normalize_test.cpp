@@ -9,9 +9,12 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/rect_check.h"
 #include "vumamap/map/vuma_map.h"
 
 namespace {
+
+using vumatest::ExpectRect;
 
 constexpr float kD = 0.017453292f;
 
@@ -51,13 +54,6 @@ std::vector<CPoint> DrawingPoints(const CPolygon& poly) {
   std::vector<CPoint> out;
   for (int i = 0; i < poly.GetSize(); ++i) out.push_back(poly.GetPoint(i));
   return out;
-}
-
-void ExpectRect(const CRect& r, LONG l, LONG t, LONG rt, LONG b) {
-  EXPECT_EQ(r.left, l);
-  EXPECT_EQ(r.top, t);
-  EXPECT_EQ(r.right, rt);
-  EXPECT_EQ(r.bottom, b);
 }
 
 // Every drawing point of the subtree lies in the frame of 32000 units.

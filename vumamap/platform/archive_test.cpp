@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 // Readable failure messages.
 static void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }
@@ -42,11 +39,6 @@ std::uint64_t Bits(T v) {
 
 class ArchiveTest : public testing::Test {
  protected:
-  ArchiveTest()
-      : m_path(testing::TempDir() + "vuma_archive_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name()) {}
-  ~ArchiveTest() override { std::remove(m_path.c_str()); }
-
   // The bytes that `store` writes through a storing archive.
   Bytes Store(const std::function<void(CArchive&)>& store) {
     CFile file;
@@ -56,15 +48,13 @@ class ArchiveTest : public testing::Test {
     store(ar);
     ar.Close();
     file.Close();
-    std::ifstream in(m_path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string written = vumatest::ReadFile(m_path);
+    return Bytes(written.begin(), written.end());
   }
 
   // Runs `load` on a loading archive over `bytes`.
   void Load(const Bytes& bytes, const std::function<void(CArchive&)>& load) {
-    std::ofstream(m_path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    vumatest::WriteFile(m_path, std::string(bytes.begin(), bytes.end()));
     CFile file;
     ASSERT_TRUE(file.Open(CString(m_path), CFile::modeRead));
     CArchive ar(&file, CArchive::load);
@@ -78,7 +68,8 @@ class ArchiveTest : public testing::Test {
     return s;
   }
 
-  std::string m_path;
+  vumatest::TempDir m_dir;
+  std::string m_path = m_dir.Path("archive.bin");
 };
 
 const CString kAboveBmp(std::wstring(L"a") + static_cast<wchar_t>(0x1F600) + L"b");
@@ -378,10 +369,8 @@ TEST_F(ArchiveTest, UnclosedStoringArchiveWritesNothingMore) {
 }
 
 TEST_F(ArchiveTest, FailedWriteOfTheBufferKeepsTheEarlierFile) {
-  struct WriteFailureGuard {
-    ~WriteFailureGuard() { vuma::fault::FailWritesAfter(-1); }
-  } guard;
-  std::ofstream(m_path, std::ios::binary) << "earlier file";
+  const vumatest::FailingWrites guard(-1);  // turned on below, once the file is open
+  vumatest::WriteFile(m_path, "earlier file");
   {
     CFile file;
     ASSERT_TRUE(file.Open(CString(m_path), CFile::modeCreate | CFile::modeWrite));
@@ -395,9 +384,7 @@ TEST_F(ArchiveTest, FailedWriteOfTheBufferKeepsTheEarlierFile) {
         },
         CFileException);
   }
-  std::ifstream in(m_path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "earlier file");
+  EXPECT_EQ(vumatest::ReadFile(m_path), "earlier file");
 }
 
 }  // namespace

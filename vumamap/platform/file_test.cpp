@@ -5,62 +5,22 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
-#include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "vuma_file_XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string Path(const std::string& name) const { return (m_path / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_path))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path m_path;
-};
-
-// Turns the write failure off again when a test ends, however it ends.
-struct WriteFailureGuard {
-  ~WriteFailureGuard() { vuma::fault::FailWritesAfter(-1); }
-};
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using vumatest::ReadFile;
+using vumatest::TempDir;
+using vumatest::WriteFile;
 
 void Write(CFile& file, const std::string& text) {
   file.Write(text.data(), static_cast<UINT>(text.size()));
@@ -69,7 +29,7 @@ void Write(CFile& file, const std::string& text) {
 constexpr UINT kCreateWrite = CFile::modeCreate | CFile::modeWrite;
 
 TEST(CFileTest, OpenFailures) {
-  TempFolder folder;
+  TempDir folder;
   fs::create_directory(folder.Path("sub"));
   struct Case {
     const char* name;
@@ -95,12 +55,12 @@ TEST(CFileTest, OpenFailures) {
     EXPECT_NE(error.m_lOsError, 0);
     EXPECT_EQ(error.m_strFileName, c.path);
     EXPECT_FALSE(file.Open(CString(c.path), c.flags));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"sub"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"sub"});
   }
 }
 
 TEST(CFileTest, ReadWriteSeekAndLength) {
-  TempFolder folder;
+  TempDir folder;
   const std::string path = folder.Path("data.bin");
   {
     CFile file;
@@ -144,14 +104,14 @@ TEST(CFileTest, ReadWriteSeekAndLength) {
   file.Seek(0, CFile::end);
   Write(file, "!");
   file.Close();
-  EXPECT_EQ(ReadText(path), "hello World!");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.bin"});
+  EXPECT_EQ(ReadFile(path), "hello World!");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"data.bin"});
 }
 
 TEST(CFileTest, NewFileReplacesTheTargetOnlyOnClose) {
-  TempFolder folder;
+  TempDir folder;
   const std::string path = folder.Path("map.mpc");
-  WriteText(path, "earlier file");
+  WriteFile(path, "earlier file");
   ::chmod(path.c_str(), 0640);
 
   CFile file;
@@ -159,11 +119,11 @@ TEST(CFileTest, NewFileReplacesTheTargetOnlyOnClose) {
   EXPECT_EQ(file.GetLength(), 0u);
   Write(file, "new content");
   file.Flush();
-  EXPECT_EQ(ReadText(path), "earlier file");
-  EXPECT_EQ(folder.Names().size(), 2u);  // the target and the new file beside it
+  EXPECT_EQ(ReadFile(path), "earlier file");
+  EXPECT_EQ(folder.Entries().size(), 2u);  // the target and the new file beside it
   file.Close();
-  EXPECT_EQ(ReadText(path), "new content");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"map.mpc"});
+  EXPECT_EQ(ReadFile(path), "new content");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"map.mpc"});
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   file.Close();  // closing twice does nothing
@@ -173,24 +133,24 @@ TEST(CFileTest, AbandonedNewFileLeavesTheEarlierOne) {
   using Files = std::vector<std::unique_ptr<CFile>>;
   struct Case {
     const char* name;
-    std::function<void(Files&, const TempFolder&)> abandon;
+    std::function<void(Files&, const TempDir&)> abandon;
   };
   const std::vector<Case> cases = {
       {"Abort",
-       [](Files& files, const TempFolder&) {
+       [](Files& files, const TempDir&) {
          for (auto& f : files) f->Abort();
        }},
-      {"destructor without Close", [](Files& files, const TempFolder&) { files.clear(); }},
+      {"destructor without Close", [](Files& files, const TempDir&) { files.clear(); }},
       {"opened again",
-       [](Files& files, const TempFolder& folder) {
+       [](Files& files, const TempDir& folder) {
          for (auto& f : files) EXPECT_FALSE(f->Open(CString(folder.Path("none")), CFile::modeRead));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.Path("map.mpc");
-    WriteText(path, "earlier file");
+    WriteFile(path, "earlier file");
     Files files;
     files.push_back(std::make_unique<CFile>());
     files.push_back(std::make_unique<CFile>());
@@ -199,16 +159,16 @@ TEST(CFileTest, AbandonedNewFileLeavesTheEarlierOne) {
     Write(*files[0], "half written");
     Write(*files[1], "never complete");
     c.abandon(files, folder);
-    EXPECT_EQ(ReadText(path), "earlier file");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"map.mpc"});
+    EXPECT_EQ(ReadFile(path), "earlier file");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"map.mpc"});
   }
 }
 
 TEST(CFileTest, InjectedWriteFailureKeepsTheEarlierFile) {
-  const WriteFailureGuard guard;
-  TempFolder folder;
+  const vumatest::FailingWrites guard(-1);  // the test turns the failure on and off itself
+  TempDir folder;
   const std::string path = folder.Path("map.mpc");
-  WriteText(path, "earlier file");
+  WriteFile(path, "earlier file");
 
   CFile file;
   ASSERT_TRUE(file.Open(CString(path), kCreateWrite));
@@ -225,23 +185,23 @@ TEST(CFileTest, InjectedWriteFailureKeepsTheEarlierFile) {
   Write(file, "more");  // the failure is off again, but the file stays damaged
   EXPECT_THROW(file.Close(), CFileException);
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(ReadText(path), "earlier file");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"map.mpc"});
+  EXPECT_EQ(ReadFile(path), "earlier file");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"map.mpc"});
 
   // The same when the failed file is abandoned instead.
   ASSERT_TRUE(file.Open(CString(path), kCreateWrite));
   vuma::fault::FailWritesAfter(0);
   EXPECT_THROW(Write(file, "x"), CFileException);
   file.Abort();
-  EXPECT_EQ(ReadText(path), "earlier file");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"map.mpc"});
+  EXPECT_EQ(ReadFile(path), "earlier file");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"map.mpc"});
 }
 
 TEST(CFileTest, GetStatus) {
-  TempFolder folder;
+  TempDir folder;
   fs::create_directory(folder.Path("sub"));
   const std::string path = folder.Path("data.mdf");
-  WriteText(path, "0123456789");
+  WriteFile(path, "0123456789");
   struct utimbuf times = {1000000000, 1234567890};
   ASSERT_EQ(::utime(path.c_str(), &times), 0);
 

@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "tests/support/area_code.h"
+#include "tests/support/test_support.h"
 #include "vumamap/platform/archive.h"
 #include "vumamap/platform/exceptions.h"
 #include "vumamap/platform/file.h"
 
 namespace {
 
-CAreaStruct Code(std::initializer_list<LONG> codes) {
-  CAreaStruct a;
-  int i = 0;
-  for (LONG c : codes) a.SetCode(i++, c);
-  return a;
-}
+using vumatest::Code;
 
 TEST(AreaStructTest, NewHoldsNoCode) {
   CAreaStruct a;
@@ -124,20 +118,11 @@ TEST(AreaStructTest, StrictOrder) {
 
 class AreaStructFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/area_struct_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    m_dir = templ;
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + m_dir + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
-  std::string m_dir;
+  vumatest::TempDir m_dir;
 };
 
 TEST_F(AreaStructFileTest, SerializeRoundTripAndByteForm) {
-  const std::string path = m_dir + "/codes.bin";
+  const std::string path = m_dir.Path("codes.bin");
   const CAreaStruct a = Code({37, 1, AREA_NO_CODE, -2});
   {
     CFile file;
@@ -176,7 +161,7 @@ TEST_F(AreaStructFileTest, SerializeRoundTripAndByteForm) {
 }
 
 TEST_F(AreaStructFileTest, ShortArchiveRaisesAndLeavesTheCode) {
-  const std::string path = m_dir + "/short.bin";
+  const std::string path = m_dir.Path("short.bin");
   {
     CFile file;
     ASSERT_TRUE(file.Open(CString(path), CFile::modeCreate | CFile::modeWrite));

@@ -5,10 +5,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VUMA_TEST_LSAN 1
@@ -46,43 +47,16 @@ const char* const kVariables[] = {"VUMAMAP_PROFILE", "XDG_CONFIG_HOME", "HOME",
 // puts the environment back afterwards.
 class SeparatorsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : kVariables) {
-      const char* value = getenv(name);
-      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-    char templ[] = "/tmp/separators_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    m_dir = templ;
-    setenv("HOME", m_dir.c_str(), 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : m_saved) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-    const std::string cmd = "rm -rf '" + m_dir + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
+  void SetUp() override { setenv("HOME", m_dir.Dir().c_str(), 1); }
 
-  void Write(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
   // A profile named by VUMAMAP_PROFILE.
   void Profile(const std::string& text) {
-    const std::string path = m_dir + "/profile.ini";
-    Write(path, text);
-    setenv("VUMAMAP_PROFILE", path.c_str(), 1);
+    setenv("VUMAMAP_PROFILE", m_dir.Write("profile.ini", text).c_str(), 1);
   }
 
-  std::string m_dir;
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+  const vumatest::EnvVarScope m_env{std::vector<std::string>(std::begin(kVariables),
+                                                             std::end(kVariables))};
+  const vumatest::TempDir m_dir;
 };
 
 TEST_F(SeparatorsTest, DefaultsWithNothingSet) {
@@ -154,23 +128,24 @@ TEST_F(SeparatorsTest, MissingKeyOrSectionFallsBackToTheLocale) {
   EXPECT_EQ(L'.', GetSystemThousandSeparator());
   EXPECT_EQ(L',', GetSystemDecimalSeparator());
   // A profile that cannot be read is like none.
-  setenv("VUMAMAP_PROFILE", (m_dir + "/missing.ini").c_str(), 1);
+  setenv("VUMAMAP_PROFILE", m_dir.Path("missing.ini").c_str(), 1);
   EXPECT_EQ(L'.', GetSystemThousandSeparator());
   EXPECT_EQ(L',', GetSystemDecimalSeparator());
 }
 
 TEST_F(SeparatorsTest, ProfileLocations) {
   // ~/.config/vumamap/win.ini without XDG_CONFIG_HOME.
-  ASSERT_EQ(0, mkdir((m_dir + "/.config").c_str(), 0755));
-  ASSERT_EQ(0, mkdir((m_dir + "/.config/vumamap").c_str(), 0755));
-  Write(m_dir + "/.config/vumamap/win.ini", "[intl]\nsThousand=.\nsDecimal=,\n");
+  ASSERT_EQ(0, mkdir(m_dir.Path(".config").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(m_dir.Path(".config/vumamap").c_str(), 0755));
+  vumatest::WriteFile(m_dir.Path(".config/vumamap/win.ini"),
+                      "[intl]\nsThousand=.\nsDecimal=,\n");
   EXPECT_EQ(L'.', GetSystemThousandSeparator());
   EXPECT_EQ(L',', GetSystemDecimalSeparator());
   // $XDG_CONFIG_HOME/vumamap/win.ini when set.
-  ASSERT_EQ(0, mkdir((m_dir + "/xdg").c_str(), 0755));
-  ASSERT_EQ(0, mkdir((m_dir + "/xdg/vumamap").c_str(), 0755));
-  Write(m_dir + "/xdg/vumamap/win.ini", "[intl]\nsThousand='\nsDecimal=.\n");
-  setenv("XDG_CONFIG_HOME", (m_dir + "/xdg").c_str(), 1);
+  ASSERT_EQ(0, mkdir(m_dir.Path("xdg").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(m_dir.Path("xdg/vumamap").c_str(), 0755));
+  vumatest::WriteFile(m_dir.Path("xdg/vumamap/win.ini"), "[intl]\nsThousand='\nsDecimal=.\n");
+  setenv("XDG_CONFIG_HOME", m_dir.Path("xdg").c_str(), 1);
   EXPECT_EQ(L'\'', GetSystemThousandSeparator());
   EXPECT_EQ(L'.', GetSystemDecimalSeparator());
   // VUMAMAP_PROFILE before both.
@@ -229,7 +204,7 @@ TEST_F(SeparatorsTest, LocaleTableForLocalesNotInstalled) {
 // not from the table: Swiss German groups with U+2019 and has a decimal point; French groups
 // with U+202F, which counts as the blank separator.
 TEST_F(SeparatorsTest, InstalledLocale) {
-  const std::string locpath = m_dir + "/locales";
+  const std::string locpath = m_dir.Path("locales");
   ASSERT_EQ(0, mkdir(locpath.c_str(), 0755));
   const std::string cmd = "localedef -i de_CH -f UTF-8 '" + locpath +
                           "/de_CH.UTF-8' >/dev/null 2>&1 && localedef -i fr_FR -f UTF-8 '" +

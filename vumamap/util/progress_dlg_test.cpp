@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/progress_recorder.h"
+
 namespace {
+
+using vumatest::ProgressObserverScope;
 
 class RecordingObserver : public CProgressObserver {
  public:
@@ -27,17 +31,6 @@ class RecordingObserver : public CProgressObserver {
   int cancelAsked = 0;
 };
 
-// Installs an observer for one test and puts the earlier one back.
-class ObserverScope {
- public:
-  explicit ObserverScope(CProgressObserver* observer)
-      : m_previous(SetProgressObserver(observer)) {}
-  ~ObserverScope() { SetProgressObserver(m_previous); }
-
- private:
-  CProgressObserver* m_previous;
-};
-
 TEST(ProgressDlgTest, SetProgressObserverReturnsThePreviousOne) {
   RecordingObserver a;
   RecordingObserver b;
@@ -49,7 +42,7 @@ TEST(ProgressDlgTest, SetProgressObserverReturnsThePreviousOne) {
 
 TEST(ProgressDlgTest, ForwardsToTheObserver) {
   RecordingObserver observer;
-  ObserverScope scope(&observer);
+  ProgressObserverScope scope(&observer);
   {
     CProgressDlg dlg(0);
     EXPECT_FALSE(dlg.IsCreated());
@@ -75,7 +68,7 @@ TEST(ProgressDlgTest, ForwardsToTheObserver) {
 
 TEST(ProgressDlgTest, CancelStaysOnceSeen) {
   RecordingObserver observer;
-  ObserverScope scope(&observer);
+  ProgressObserverScope scope(&observer);
   CProgressDlg dlg;
   dlg.Create();
   EXPECT_FALSE(dlg.CheckCancelButton());
@@ -87,7 +80,7 @@ TEST(ProgressDlgTest, CancelStaysOnceSeen) {
 
 TEST(ProgressDlgTest, DefaultObserverIsNeverCancelled) {
   CProgressObserver plain;
-  ObserverScope scope(&plain);
+  ProgressObserverScope scope(&plain);
   CProgressDlg dlg;
   dlg.Create();
   dlg.SetStatus(L"x");
@@ -98,7 +91,7 @@ TEST(ProgressDlgTest, DefaultObserverIsNeverCancelled) {
 }
 
 TEST(ProgressDlgTest, WorksWithoutObserver) {
-  ObserverScope scope(nullptr);
+  ProgressObserverScope scope(nullptr);
   CProgressDlg dlg;
   EXPECT_EQ(0, dlg.GetPos());
   EXPECT_EQ(10, dlg.GetStep());
@@ -116,7 +109,7 @@ TEST(ProgressDlgTest, WorksWithoutObserver) {
 
 TEST(ProgressDlgTest, NotCreatedIsNotDestroyed) {
   RecordingObserver observer;
-  ObserverScope scope(&observer);
+  ProgressObserverScope scope(&observer);
   { CProgressDlg dlg; }
   EXPECT_TRUE(observer.events.empty());
   {
@@ -128,7 +121,7 @@ TEST(ProgressDlgTest, NotCreatedIsNotDestroyed) {
 }
 
 TEST(ProgressDlgTest, StepItSaturates) {
-  ObserverScope scope(nullptr);
+  ProgressObserverScope scope(nullptr);
   CProgressDlg dlg;
   dlg.SetPos(INT_MAX - 1);
   dlg.SetStep(10);

@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "vumamap/platform/file.h"
 
 namespace {
+
+using vumatest::ReadFile;
+using vumatest::WriteFile;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -30,55 +33,16 @@ constexpr bool kSanitized = false;
 
 class SpecFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/spec_file_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    m_dir = templ;
-  }
-  void TearDown() override {
-    vuma::fault::FailWritesAfter(-1);
-    const std::string cmd = "rm -rf '" + m_dir + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
+  void TearDown() override { vuma::fault::FailWritesAfter(-1); }
 
-  std::string Path(const char* name) const { return m_dir + "/" + name; }
-
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  static std::string ReadBytes(const std::string& path) {
-    std::string out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
-  }
-  // The names in the test folder, to see that no temporary file is left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(m_dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      closedir(d);
-    }
-    return names;
-  }
   // Opens a file holding `bytes` for reading.
   void OpenWith(CSpecFile& spec, const std::string& bytes) {
-    const std::string path = Path("in.txt");
-    WriteBytes(path, bytes);
+    const std::string path = m_dir.Path("in.txt");
+    WriteFile(path, bytes);
     ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeRead));
   }
 
-  std::string m_dir;
+  vumatest::TempDir m_dir;
 };
 
 struct Got {
@@ -328,12 +292,12 @@ TEST_F(SpecFileTest, SkipSectionRightAfterOpen) {
 
 TEST_F(SpecFileTest, OpenFailures) {
   CSpecFile spec;
-  EXPECT_FALSE(spec.Open(CString(Path("missing.txt")), CSpecFile::modeRead));
+  EXPECT_FALSE(spec.Open(CString(m_dir.Path("missing.txt")), CSpecFile::modeRead));
   EXPECT_FALSE(spec.IsOpen());
-  EXPECT_FALSE(spec.Open(CString(m_dir), CSpecFile::modeRead));
-  EXPECT_FALSE(spec.Open(CString(Path("no/such/folder.txt")), CSpecFile::modeWrite));
-  EXPECT_FALSE(spec.Open(CString(m_dir), CSpecFile::modeWrite));
-  EXPECT_FALSE(spec.Open(CString(Path("x.txt")), 7));
+  EXPECT_FALSE(spec.Open(CString(m_dir.Dir()), CSpecFile::modeRead));
+  EXPECT_FALSE(spec.Open(CString(m_dir.Path("no/such/folder.txt")), CSpecFile::modeWrite));
+  EXPECT_FALSE(spec.Open(CString(m_dir.Dir()), CSpecFile::modeWrite));
+  EXPECT_FALSE(spec.Open(CString(m_dir.Path("x.txt")), 7));
   CVUMAString c;
   CVUMAString a;
   EXPECT_NE(0, spec.GetLine(c, a));
@@ -348,8 +312,8 @@ TEST_F(SpecFileTest, ReopenStartsAfresh) {
   CVUMAString a;
   ASSERT_EQ(0, spec.GetLine(c, a));
   EXPECT_EQ(3, spec.GetLineNumber());
-  const std::string other = Path("other.txt");
-  WriteBytes(other, "second\n");
+  const std::string other = m_dir.Path("other.txt");
+  WriteFile(other, "second\n");
   ASSERT_TRUE(spec.Open(CString(other), CSpecFile::modeRead));
   EXPECT_EQ(0, spec.GetLineNumber());
   ASSERT_EQ(0, spec.GetLine(c, a));
@@ -360,7 +324,7 @@ TEST_F(SpecFileTest, ReopenStartsAfresh) {
 }
 
 TEST_F(SpecFileTest, WritesUtf8WithLf) {
-  const std::string path = Path("out.txt");
+  const std::string path = m_dir.Path("out.txt");
   CSpecFile spec(0);
   ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
   EXPECT_TRUE(spec.IsOpen());
@@ -377,11 +341,11 @@ TEST_F(SpecFileTest, WritesUtf8WithLf) {
   EXPECT_FALSE(spec.IsOpen());
   EXPECT_EQ(std::string("\n[GeoUnit]\nName=Z\xC3\xBCrich\nAreaStructure=37 1\nAreaLevels=2\n"
                         "Negative=-5\n1\t-99999999\tA\t1,234.50\n"),
-            ReadBytes(path));
+            ReadFile(path));
 }
 
 TEST_F(SpecFileTest, WrittenKeyLinesReadBackUnchanged) {
-  const std::string path = Path("round.txt");
+  const std::string path = m_dir.Path("round.txt");
   const std::vector<std::pair<std::wstring, std::wstring>> pairs = {
       {L"Name", L"  Ohio  "}, {L"MapLabel", L"~"}, {L"NoValue", L""},
       {L"Title", L"a = b"},   {L"Uni", L"\u0417\u0435\u043C\u043B\u044F \U0001F5FA"}};
@@ -404,30 +368,30 @@ TEST_F(SpecFileTest, WrittenKeyLinesReadBackUnchanged) {
 }
 
 TEST_F(SpecFileTest, TargetReplacedOnlyAtClose) {
-  const std::string path = Path("target.txt");
-  WriteBytes(path, "old\n");
+  const std::string path = m_dir.Path("target.txt");
+  WriteFile(path, "old\n");
   CSpecFile spec;
   ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
   spec.PutLine(L"new");
-  EXPECT_EQ("old\n", ReadBytes(path));
+  EXPECT_EQ("old\n", ReadFile(path));
   EXPECT_TRUE(spec.Close());
-  EXPECT_EQ("new\n", ReadBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+  EXPECT_EQ("new\n", ReadFile(path));
+  EXPECT_EQ(std::set<std::string>{"target.txt"}, m_dir.Entries());
 }
 
 TEST_F(SpecFileTest, DestructorCommits) {
-  const std::string path = Path("kept.txt");
+  const std::string path = m_dir.Path("kept.txt");
   {
     CSpecFile spec;
     ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
     spec.PutLine(L"kept");
   }
-  EXPECT_EQ("kept\n", ReadBytes(path));
+  EXPECT_EQ("kept\n", ReadFile(path));
 }
 
 TEST_F(SpecFileTest, DestructorDuringAnExceptionDiscards) {
-  const std::string path = Path("target.txt");
-  WriteBytes(path, "old\n");
+  const std::string path = m_dir.Path("target.txt");
+  WriteFile(path, "old\n");
   try {
     CSpecFile spec;
     ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
@@ -435,14 +399,14 @@ TEST_F(SpecFileTest, DestructorDuringAnExceptionDiscards) {
     throw std::runtime_error("failure while writing");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ("old\n", ReadBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+  EXPECT_EQ("old\n", ReadFile(path));
+  EXPECT_EQ(std::set<std::string>{"target.txt"}, m_dir.Entries());
 }
 
 TEST_F(SpecFileTest, OpenedDuringAnExceptionStillCommits) {
   // A file opened while an exception unwinds (in a destructor) is kept when it is closed in
   // that same state.
-  const std::string path = Path("cleanup.txt");
+  const std::string path = m_dir.Path("cleanup.txt");
   struct Writer {
     std::string path;
     ~Writer() {
@@ -455,12 +419,12 @@ TEST_F(SpecFileTest, OpenedDuringAnExceptionStillCommits) {
     throw std::runtime_error("x");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ("written in unwind\n", ReadBytes(path));
+  EXPECT_EQ("written in unwind\n", ReadFile(path));
 }
 
 TEST_F(SpecFileTest, WriteFailureLeavesTheTarget) {
-  const std::string path = Path("target.txt");
-  WriteBytes(path, "old\n");
+  const std::string path = m_dir.Path("target.txt");
+  WriteFile(path, "old\n");
   CSpecFile spec;
   ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
   vuma::fault::FailWritesAfter(10);
@@ -468,12 +432,12 @@ TEST_F(SpecFileTest, WriteFailureLeavesTheTarget) {
   EXPECT_FALSE(spec.Close());
   EXPECT_TRUE(spec.HasWriteError());
   vuma::fault::FailWritesAfter(-1);
-  EXPECT_EQ("old\n", ReadBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries());
+  EXPECT_EQ("old\n", ReadFile(path));
+  EXPECT_EQ(std::set<std::string>{"target.txt"}, m_dir.Entries());
 }
 
 TEST_F(SpecFileTest, WriteFailureInALongFileIsLatched) {
-  const std::string path = Path("big.txt");
+  const std::string path = m_dir.Path("big.txt");
   CSpecFile spec;
   ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeWrite));
   vuma::fault::FailWritesAfter(100000);
@@ -485,12 +449,12 @@ TEST_F(SpecFileTest, WriteFailureInALongFileIsLatched) {
   for (int k = 0; k < 100; ++k) spec.PutLine(line);
   vuma::fault::FailWritesAfter(-1);
   EXPECT_FALSE(spec.Close());
-  EXPECT_EQ("<missing>", ReadBytes(path));
-  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ("<missing>", ReadFile(path));
+  EXPECT_TRUE(m_dir.Entries().empty());
 }
 
 TEST_F(SpecFileTest, FailedCommitGivesFalse) {
-  const std::string folder = Path("gone");
+  const std::string folder = m_dir.Path("gone");
   ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
   CSpecFile spec;
   ASSERT_TRUE(spec.Open(CString(folder + "/target.txt"), CSpecFile::modeWrite));
@@ -510,11 +474,11 @@ TEST_F(SpecFileTest, PutLineOnAFileNotWritten) {
   spec.PutLine(L"nowhere");
   EXPECT_TRUE(spec.HasWriteError());
   EXPECT_TRUE(spec.Close());
-  EXPECT_EQ("x\n", ReadBytes(Path("in.txt")));
+  EXPECT_EQ("x\n", ReadFile(m_dir.Path("in.txt")));
 }
 
 TEST_F(SpecFileTest, MillionPointFileReadsFast) {
-  const std::string path = Path("big.map");
+  const std::string path = m_dir.Path("big.map");
   const int kPoints = 1000000;
   {
     CSpecFile spec;
