@@ -12,7 +12,7 @@
 #include <string>
 
 #include "vumamap/map/vuma_map.h"
-#include "vumamap/platform/message_box.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -81,11 +81,7 @@ void BM_BuildMapFile(benchmark::State& state) {
     return;
   }
   // The groups have no polygon of their own: one warning per load, answered at once.
-  int boxes = 0;
-  const AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&boxes](const CString&, UINT) {
-    ++boxes;
-    return IDOK;
-  });
+  vumabench::CountedBoxes boxes;
   const CString path(file.Path());
   for (auto _ : state) {
     auto map = std::make_unique<CVUMAMap>();
@@ -96,8 +92,8 @@ void BM_BuildMapFile(benchmark::State& state) {
     map.reset();  // the tree's destruction is not part of the load
     state.ResumeTiming();
   }
-  AfxSetMessageBoxHandler(previous);
-  if (boxes != static_cast<int>(state.iterations())) state.SkipWithError("unexpected messages");
+  if (boxes.count != static_cast<long long>(state.iterations()))
+    state.SkipWithError("unexpected messages");
   state.SetItemsProcessed(state.iterations() * kPoints);
   state.SetBytesProcessed(state.iterations() * file.Bytes());
 }

@@ -13,7 +13,7 @@
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
 #include "vumamap/map/vuma_map.h"
-#include "vumamap/platform/message_box.h"
+#include "bench/bench_support.h"
 #include "vumamap/util/area_struct.h"
 
 namespace {
@@ -23,24 +23,7 @@ constexpr int kUnitsPerGroup = 100;
 constexpr int kPointsPerUnit = 100;
 constexpr long long kPoints = static_cast<long long>(kGroups) * kUnitsPerGroup * kPointsPerUnit;
 
-// Answers every message box with OK and counts them while it lives.
-class CountedBoxes {
- public:
-  CountedBoxes() {
-    m_previous = AfxSetMessageBoxHandler([this](const CString&, UINT) {
-      ++count;
-      return IDOK;
-    });
-  }
-  ~CountedBoxes() { AfxSetMessageBoxHandler(m_previous); }
-  CountedBoxes(const CountedBoxes&) = delete;
-  CountedBoxes& operator=(const CountedBoxes&) = delete;
-
-  long long count = 0;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
+using vumabench::CountedBoxes;
 
 long FileSize(const std::string& path) {
   struct stat st {};

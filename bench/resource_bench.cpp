@@ -15,28 +15,11 @@
 
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
-#include "vumamap/platform/message_box.h"
+#include "bench/bench_support.h"
 
 namespace {
 
-// Answers every message box with OK and counts them while it lives.
-class CountedBoxes {
- public:
-  CountedBoxes() {
-    m_previous = AfxSetMessageBoxHandler([this](const CString&, UINT) {
-      ++count;
-      return IDOK;
-    });
-  }
-  ~CountedBoxes() { AfxSetMessageBoxHandler(m_previous); }
-  CountedBoxes(const CountedBoxes&) = delete;
-  CountedBoxes& operator=(const CountedBoxes&) = delete;
-
-  long long count = 0;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
+using vumabench::CountedBoxes;
 
 // Input files, one per benchmark and size, made once in a temporary folder removed at exit.
 class Inputs {

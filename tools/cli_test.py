@@ -268,21 +268,22 @@ class QuestionTest(Workspace):
         self.assertIn("Name  =  Nowhere", r.stderr)
         self.assertIn("(answered OK)", r.stderr)
 
-    def run_on_terminal(self, answer):
-        """Runs a render with a terminal for its input and output, answering every prompt."""
+    def run_on_terminal(self, *args, answer=b""):
+        """Runs the host with a terminal for its input and output, answering every [y/n]
+        prompt with `answer`; returns the exit status and everything it wrote."""
         pid, fd = pty.fork()
         if pid == 0:
-            os.execv(VUMAMAP, [VUMAMAP, "render", self.mdf, "-o", self.path("x.svg")])
+            os.execv(VUMAMAP, [VUMAMAP, *args])
         seen = b""
-        deadline = time.time() + 60
         answered = 0
+        deadline = time.time() + 60
         while time.time() < deadline:
             ready, _, _ = select.select([fd], [], [], 1.0)
             if not ready:
                 continue
             try:
                 chunk = os.read(fd, 4096)
-            except OSError:
+            except OSError:  # the terminal closes when the host ends
                 break
             if not chunk:
                 break
@@ -296,32 +297,20 @@ class QuestionTest(Workspace):
 
     def test_a_question_is_asked_on_a_terminal(self):
         self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
-        code, out = self.run_on_terminal(b"n\n")
+        render = ("render", self.mdf, "-o", self.path("x.svg"))
+        code, out = self.run_on_terminal(*render, answer=b"n\n")
         self.assertIn("try to load it anyway?", out)
         self.assertEqual(code, 1, out)
         self.assertFalse(os.path.exists(self.path("x.svg")))
-        code, out = self.run_on_terminal(b"y\n")
+        code, out = self.run_on_terminal(*render, answer=b"y\n")
         self.assertEqual(code, 0, out)
         self.assertTrue(os.path.exists(self.path("x.svg")))
 
     def test_a_map_load_shows_progress_on_a_terminal(self):
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.execv(VUMAMAP, [VUMAMAP, "render", self.map, "-o", self.path("x.svg")])
-        seen = b""
-        while True:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0, seen)
-        self.assertIn(b"Loading map file ... please wait [", seen)
-        self.assertIn(b"100%", seen)
+        code, out = self.run_on_terminal("render", self.map, "-o", self.path("x.svg"))
+        self.assertEqual(code, 0, out)
+        self.assertIn("Loading map file ... please wait [", out)
+        self.assertIn("100%", out)
         # Without a terminal there is no bar.
         r = run("render", self.map, "-o", self.path("y.svg"))
         self.assertNotIn("please wait", r.stderr)
