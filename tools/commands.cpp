@@ -22,7 +22,6 @@
 #include "tools/areas.h"
 #include "tools/host_ui.h"
 #include "tools/svg_map.h"
-#include "vumamap/legend/natural_breaks.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::cli {

@@ -33,4 +33,5 @@
 #include "vumamap/data/area_data.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
+#include "vumamap/legend/natural_breaks.h"
 #include "vumamap/resources/resource_ids.h"
