@@ -271,7 +271,10 @@ class QuestionTest(Workspace):
     def run_on_terminal(self, *args, answer=b""):
         """Runs the host with a terminal for its input and output, answering every [y/n]
         prompt with `answer`; returns the exit status and everything it wrote."""
-        pid, fd = pty.fork()
+        try:
+            pid, fd = pty.fork()
+        except OSError as e:
+            self.skipTest(f"no pseudo-terminal here: {e}")
         if pid == 0:
             os.execv(VUMAMAP, [VUMAMAP, *args])
         seen = b""
