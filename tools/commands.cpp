@@ -206,7 +206,9 @@ void ApplyTheme(Session& s, const ThemeOptions& t, const std::vector<CMapOb*>& a
   legend.UpdateData(&s.map, &data);
 }
 
-std::string Number(double v) {
+// The shortest text that reads back as the same value.
+template <class T>
+std::string Number(T v) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
@@ -281,10 +283,11 @@ struct TreeFacts {
   int holes = 0;
   long long points = 0;
   long long mapPoints = 0;
-  double minX = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
+  // Map coordinates are floats: kept and shown as floats.
+  float minX = std::numeric_limits<float>::infinity();
+  float maxX = -std::numeric_limits<float>::infinity();
+  float minY = std::numeric_limits<float>::infinity();
+  float maxY = -std::numeric_limits<float>::infinity();
   long long dMinX = std::numeric_limits<long long>::max();
   long long dMaxX = std::numeric_limits<long long>::min();
   long long dMinY = std::numeric_limits<long long>::max();
@@ -301,10 +304,10 @@ void Gather(const CMapOb* area, TreeFacts& f, bool root) {
     f.mapPoints += p->GetSizeF();
     for (int k = 0; k < p->GetSizeF(); ++k) {
       const tagVUMAPOINTF pt = p->GetPointF(k);
-      f.minX = std::min<double>(f.minX, pt.x);
-      f.maxX = std::max<double>(f.maxX, pt.x);
-      f.minY = std::min<double>(f.minY, pt.y);
-      f.maxY = std::max<double>(f.maxY, pt.y);
+      f.minX = std::min(f.minX, pt.x);
+      f.maxX = std::max(f.maxX, pt.x);
+      f.minY = std::min(f.minY, pt.y);
+      f.maxY = std::max(f.maxY, pt.y);
     }
     for (int k = 0; k < p->GetSize(); ++k) {
       const CPoint& pt = p->GetPoint(k);
