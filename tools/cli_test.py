@@ -190,6 +190,13 @@ class RenderTest(Workspace):
             self.assertEqual(f.read(), before)
         r = run("render", self.mdf, "-o", self.map)
         self.assertEqual(r.returncode, 1)
+        # Once compiled, the data file loads the compiled map; its map file is still its own.
+        self.assertEqual(run("compile", self.map).returncode, 0)
+        r = run("render", self.mdf, "-o", self.map)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("refusing", r.stderr)
+        r = run("render", self.mdf, "-o", self.path("nc.mpc"))
+        self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual([n for n in os.listdir(self.dir) if ".tmp" in n], [])
 
 

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -83,11 +84,21 @@ void RefuseToOverwrite(const std::string& output, const std::vector<std::string>
   }
 }
 
-// The files a data load reads: the data file and the map files beside it that it names.
+// The files a load reads or may read: the file itself, the map it loaded, and for a data
+// file both the map file and the compiled map file it names (either may be read next time).
 std::vector<std::string> InputsOf(Session& s, const std::string& path) {
   std::vector<std::string> inputs = {path};
-  const std::string base = Utf8(s.map.GetFileStatus().m_szFullName);
-  if (!base.empty()) inputs.push_back(base);
+  const std::string loaded = Utf8(s.map.GetFileStatus().m_szFullName);
+  if (!loaded.empty()) inputs.push_back(loaded);
+  if (s.hasData) {
+    std::string mapFile = Utf8(s.data.GetMapFile());
+    std::replace(mapFile.begin(), mapFile.end(), '\\', '/');
+    const bool absolute = (!mapFile.empty() && mapFile[0] == '/') ||
+                          mapFile.find(':') != std::string::npos;
+    const std::string base = absolute ? mapFile : Utf8(s.data.GetDataDir()) + mapFile;
+    inputs.push_back(base + ".map");
+    inputs.push_back(base + ".mpc");
+  }
   return inputs;
 }
 
