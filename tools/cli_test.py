@@ -245,6 +245,22 @@ class UsageTest(Workspace):
         self.assertIn("missing.mdf", r.stderr)
         self.assertFalse(os.path.exists(self.path("x.svg")))
 
+    def test_a_damaged_compiled_map_exits_1_and_says_which(self):
+        mpc = self.path("nc.mpc")
+        self.assertEqual(run("compile", self.map).returncode, 0)
+        with open(mpc, "rb") as f:
+            data = f.read()
+        with open(mpc, "wb") as f:
+            f.write(data[: len(data) // 2])
+        later = time.time() + 60
+        os.utime(mpc, (later, later))
+        r = run("info", mpc)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("damaged or short compiled map file", r.stderr)
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--quiet")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("the compiled map file it names is damaged", r.stderr)
+
     def test_a_data_file_whose_map_is_missing_exits_1(self):
         os.remove(self.map)
         r = run("render", self.mdf, "-o", self.path("x.svg"))

@@ -444,6 +444,18 @@ int Hit(const Options& o) {
   return 0;
 }
 
+// A compiled map file that ends early or is damaged leaves the load by an exception; for a
+// data file it is the compiled map file beside it, which the data file prefers when newer.
+void ReportDamagedCompiledMap(const std::string& path) {
+  if (IsDataFile(path))
+    std::fprintf(stderr,
+                 "vumamap: %s: the compiled map file it names is damaged or short; remove it "
+                 "to load the map file\n",
+                 path.c_str());
+  else
+    std::fprintf(stderr, "vumamap: %s: damaged or short compiled map file\n", path.c_str());
+}
+
 }  // namespace
 
 int RunCommand(const Options& o) {
@@ -459,9 +471,9 @@ int RunCommand(const Options& o) {
   } catch (const Failure& e) {
     std::fprintf(stderr, "vumamap: %s\n", e.what());
   } catch (const CArchiveException&) {
-    std::fprintf(stderr, "vumamap: %s: damaged or short compiled map file\n", o.files[0].c_str());
+    ReportDamagedCompiledMap(o.files[0]);
   } catch (const COleException&) {
-    std::fprintf(stderr, "vumamap: %s: damaged compiled map file\n", o.files[0].c_str());
+    ReportDamagedCompiledMap(o.files[0]);
   } catch (const CFileException& e) {
     std::fprintf(stderr, "vumamap: %s: %s\n", o.files[0].c_str(),
                  e.m_lOsError ? std::strerror(e.m_lOsError) : e.what());
