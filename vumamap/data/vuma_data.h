@@ -3,6 +3,8 @@
 // and the user's choice of what to show (variables and calculation).
 #pragma once
 
+#include <utility>
+
 #include "vumamap/data/area_data.h"
 #include "vumamap/util/vuma_string.h"
 
@@ -36,15 +38,15 @@ class VUMAMAP_API CVUMAData : public CObject {
   int GetSelected() const;
 
   const CVUMAString& GetMapFile() const { return m_csMapFile; }
-  void SetMapFile(CVUMAString s) { m_csMapFile = s; }
+  void SetMapFile(CVUMAString s) { m_csMapFile = std::move(s); }
   const CVUMAString& GetLinkToFile() const { return m_csLinkToFile; }
-  void SetLinkToFile(CVUMAString s) { m_csLinkToFile = s; }
+  void SetLinkToFile(CVUMAString s) { m_csLinkToFile = std::move(s); }
   const CVUMAString& GetMapLabel() const { return m_csMapLabel; }
-  void SetMapLabel(CVUMAString s) { m_csMapLabel = s; }
+  void SetMapLabel(CVUMAString s) { m_csMapLabel = std::move(s); }
   const CVUMAString& GetNoValue() const { return m_csNoValue; }
-  void SetNoValue(CVUMAString s) { m_csNoValue = s; }
+  void SetNoValue(CVUMAString s) { m_csNoValue = std::move(s); }
   const CVUMAString& GetError() const { return m_csError; }
-  void SetError(CVUMAString s) { m_csError = s; }
+  void SetError(CVUMAString s) { m_csError = std::move(s); }
   wchar_t GetThousand() const { return m_cThousand; }
   void SetThousand(wchar_t c) { m_cThousand = c; }
   wchar_t GetDecimal() const { return m_cDecimal; }
