@@ -98,6 +98,13 @@ struct MapShape {
   bool bDrawing = false;
 };
 
+// A shape whose depth the generator picks too, so that every seed tries another tree height.
+inline MapShape RandomShape(Random& rng) {
+  MapShape shape;
+  shape.maxDepth = static_cast<int>(rng.Int(1, 7));
+  return shape;
+}
+
 inline void AddRandomPolygons(CMapOb& node, Random& rng, const MapShape& shape, bool bLongLat,
                               long long maxPolygons) {
   for (long long p = rng.Int(0, maxPolygons); p > 0; --p) {

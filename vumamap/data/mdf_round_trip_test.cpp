@@ -73,8 +73,7 @@ TEST(MdfRoundTrip, SaveMdfThenBuildGivesTheSameData) {
     for (const std::uint32_t seed : vumatest::Seeds()) {
       SCOPED_TRACE("seed " + std::to_string(seed));
       vumatest::Random rng(seed);
-      vumatest::MapShape shape;
-      shape.maxDepth = static_cast<int>(rng.Int(1, 7));
+      vumatest::MapShape shape = vumatest::RandomShape(rng);
       CVUMAMap generated;
       vumatest::FillRandomMap(generated, rng, shape);
 

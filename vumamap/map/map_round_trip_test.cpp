@@ -32,8 +32,7 @@ TEST(MapRoundTrip, SaveMapThenBuildGivesTheSameTree) {
   for (const std::uint32_t seed : vumatest::Seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     vumatest::Random rng(seed);
-    vumatest::MapShape shape;
-    shape.maxDepth = static_cast<int>(rng.Int(1, 7));
+    vumatest::MapShape shape = vumatest::RandomShape(rng);
     CVUMAMap original;
     vumatest::FillRandomMap(original, rng, shape);
 
