@@ -1,13 +1,16 @@
-// The host's commands: render, legend, info, compile, tree and hit.
+// The handlers of the host's commands, as the command table names them. Each loads its file
+// through the render component's thematic map, then draws, prints or writes.
 #pragma once
 
 #include "tools/options.h"
 
 namespace vuma::cli {
 
-// Runs the parsed command and returns the exit status: 0 success, 1 when a file could not be
-// loaded or written (after a one-line reason on standard error). Raises UsageError for
-// arguments that do not fit the file (an unknown variable, say).
-int RunCommand(const Options& options);
+int RunRender(const Options& o);
+int RunLegend(const Options& o);
+int RunInfo(const Options& o);
+int RunCompile(const Options& o);
+int RunTree(const Options& o);
+int RunHit(const Options& o);
 
 }  // namespace vuma::cli

@@ -1,37 +1,94 @@
-// The command-line host `vumamap`.
+// The command-line host `vumamap`: finds the command in the table, parses its options, runs
+// it with the terminal's message boxes, questions and progress bar, and turns whatever ends
+// it early into an exit status with a one-line reason: 2 for a usage error, 1 otherwise.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "tools/commands.h"
-#include "tools/options.h"
+#include "tools/command_table.h"
+#include "tools/host_files.h"
+#include "tools/host_ui.h"
+
+namespace {
+
+using namespace vuma::cli;
+
+int UsageFailure(const Command* command, const std::string& reason) {
+  if (command)
+    std::fprintf(stderr, "vumamap %s: %s (see 'vumamap %s --help')\n", command->name,
+                 reason.c_str(), command->name);
+  else
+    std::fprintf(stderr, "vumamap: %s (see 'vumamap --help')\n", reason.c_str());
+  return 2;
+}
+
+// The reason a library exception gives, for the file the command was given.
+std::string Reason(const CException& e, const std::string& file) {
+  if (dynamic_cast<const CArchiveException*>(&e) || dynamic_cast<const COleException*>(&e)) {
+    // A compiled map file that ends early or is damaged leaves the load by an exception; for a
+    // data file it is the compiled map file beside it, which the data file prefers when newer.
+    if (vuma::render::ThematicMap::IsDataFile(file))
+      return file + ": the compiled map file it names is damaged or short; remove it to load "
+                    "the map file";
+    return file + ": damaged or short compiled map file";
+  }
+  if (const auto* fe = dynamic_cast<const CFileException*>(&e))
+    return file + ": " + (fe->m_lOsError ? std::strerror(fe->m_lOsError) : fe->what());
+  return file + ": " + e.what();
+}
+
+int Run(const Command& command, const Options& options) {
+  const HostUi ui(options.quiet);
+  const std::string file = options.files.empty() ? std::string() : options.files[0];
+  try {
+    return command.run(options);
+  } catch (const UsageError&) {
+    throw;
+  } catch (const vuma::render::SettingError& e) {
+    throw UsageError(e.what());
+  } catch (const Failure& e) {
+    std::fprintf(stderr, "vumamap: %s\n", e.what());
+  } catch (const vuma::render::LoadError& e) {
+    std::fprintf(stderr, "vumamap: %s\n", e.what());
+  } catch (const CException& e) {
+    std::fprintf(stderr, "vumamap: %s\n", Reason(e, file).c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vumamap: %s: out of memory\n", file.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vumamap: %s: %s\n", file.c_str(), e.what());
+  }
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace vuma::cli;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::fputs(MainUsage(), stderr);
+    std::fputs(MainUsage().c_str(), stderr);
     return 2;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    std::fputs(MainUsage(), stdout);
+    std::fputs(MainUsage().c_str(), stdout);
     return 0;
   }
   if (args[0] == "--version") {
     std::printf("vumamap %s\n", VUMAMAP_VERSION);
     return 0;
   }
+  const Command* command = FindCommand(args[0]);
+  if (!command) return UsageFailure(nullptr, "unknown command '" + args[0] + "'");
   try {
-    const Options options = Parse(args);
+    const Options options = Parse(*command, std::vector<std::string>(args.begin() + 1, args.end()));
     if (options.help) {
-      std::fputs(CommandUsage(options.command).c_str(), stdout);
+      std::fputs(CommandUsage(*command).c_str(), stdout);
       return 0;
     }
-    return RunCommand(options);
+    return Run(*command, options);
   } catch (const UsageError& e) {
-    const bool known = !CommandUsage(args[0]).empty();
-    std::fprintf(stderr, "vumamap%s%s: %s (see 'vumamap %s--help')\n", known ? " " : "",
-                 known ? args[0].c_str() : "", e.what(), known ? (args[0] + " ").c_str() : "");
-    return 2;
+    return UsageFailure(command, e.what());
   }
 }

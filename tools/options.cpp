@@ -1,60 +1,16 @@
-// Parsing of the host's command lines.
+// The host's options and their parsing.
 #include "tools/options.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <map>
-#include <set>
+
+#include "tools/command_table.h"
+#include "vumamap/render/color_text.h"
 
 namespace vuma::cli {
 
 namespace {
-
-const char* const kThemeHelp =
-    "  --var NAME|N         the variable shown (name, or number from 1); default the first\n"
-    "  --var2 NAME|N        a second variable, combined with the first by --calc\n"
-    "  --calc KIND          percent-change, percent, ratio or difference (needs --var2)\n"
-    "  --intervals N        number of legend intervals, 1 to 7 (default 5)\n"
-    "  --method M           counts (equal counts, default), widths (equal widths),\n"
-    "                       bounds (the lower bounds of --bounds) or jenks (natural breaks)\n"
-    "  --bounds A,B,...     lower bounds of the intervals, for --method bounds\n"
-    "  --scheme S           palette 0 to 5 (default 1): 0 blue to red, 1 blue, 2 green,\n"
-    "                       3 red, 4 yellow, 5 grey\n"
-    "  --colors C1,C2,...   your own colours (#RRGGBB), one per interval, instead of a palette\n"
-    "  --no-data-color C    colour of areas without a value with --colors (default #ffffff)\n"
-    "  --reverse            apply the palette in reverse order\n";
-
-const char* const kViewHelp =
-    "  --level N            draw level: the depth of the areas drawn (default: the level of\n"
-    "                       the data, or the deepest level of a map)\n"
-    "  --zoom CODES         zoom into the area with these codes, e.g. \"37\" or \"37 1\"\n";
-
-const char* const kQuietHelp =
-    "  -q, --quiet          show no messages; questions are answered yes\n";
-
-struct CommandSpec {
-  int minFiles;
-  int maxFiles;
-  bool theme;
-  bool view;
-  bool output;
-  bool outputRequired;
-  bool baseUrl;
-  bool width;
-};
-
-const std::map<std::string, CommandSpec>& Commands() {
-  static const std::map<std::string, CommandSpec> commands = {
-      {"render", {1, 1, true, true, true, true, false, true}},
-      {"legend", {1, 1, true, true, false, false, false, false}},
-      {"info", {1, 1, false, false, false, false, false, false}},
-      {"compile", {1, 1, false, false, true, false, false, false}},
-      {"tree", {1, 1, false, false, true, true, true, false}},
-      {"hit", {3, 3, false, true, false, false, false, false}},
-  };
-  return commands;
-}
 
 int ParseInt(const std::string& option, const std::string& text, int lo, int hi) {
   int value = 0;
@@ -92,6 +48,12 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
+COLORREF ParseColorOption(const std::string& option, const std::string& text) {
+  const auto color = render::ParseColor(text);
+  if (!color) throw UsageError(option + ": a colour is written #RRGGBB, not '" + text + "'");
+  return *color;
+}
+
 int ParseCalc(const std::string& text) {
   static const std::map<std::string, int> kinds = {
       {"percent-change", 0}, {"percent", 1}, {"ratio", 2}, {"difference", 3}};
@@ -102,127 +64,141 @@ int ParseCalc(const std::string& text) {
   return it->second;
 }
 
-Method ParseMethod(const std::string& text) {
-  static const std::map<std::string, Method> methods = {{"counts", Method::kCounts},
-                                                        {"widths", Method::kWidths},
-                                                        {"bounds", Method::kBounds},
-                                                        {"jenks", Method::kJenks}};
+render::Method ParseMethod(const std::string& text) {
+  static const std::map<std::string, render::Method> methods = {
+      {"counts", render::Method::kCounts},
+      {"widths", render::Method::kWidths},
+      {"bounds", render::Method::kBounds},
+      {"jenks", render::Method::kJenks}};
   const auto it = methods.find(text);
   if (it == methods.end())
     throw UsageError("--method wants counts, widths, bounds or jenks, not '" + text + "'");
   return it->second;
 }
 
-void CheckTheme(ThemeOptions& t) {
+struct OptionSpec {
+  const char* name;
+  const char* shortName;  // or null
+  const char* value;      // the value's placeholder in the help; null for a flag
+  unsigned group;         // 0: every command takes it
+  const char* help;       // lines after the first are indented to the first
+  void (*store)(Options& o, const std::string& value);
+};
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--output", "-o", "FILE", kOutputOption,
+       "the file to write (replaced only once complete)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) throw UsageError("--output needs a file name");
+         o.output = v;
+       }},
+      {"--width", nullptr, "PX", kWidthOption, "width of the map in pixels (default 900)",
+       [](Options& o, const std::string& v) { o.width = ParseInt("--width", v, 100, 20000); }},
+      {"--base-url", nullptr, "URL", kBaseUrlOption, "the base link text written at the top",
+       [](Options& o, const std::string& v) { o.baseUrl = v; }},
+      {"--var", nullptr, "NAME|N", kThemeOptions,
+       "the variable shown (name, or number from 1); default the first",
+       [](Options& o, const std::string& v) { o.theme.var1 = v; }},
+      {"--var2", nullptr, "NAME|N", kThemeOptions,
+       "a second variable, combined with the first by --calc",
+       [](Options& o, const std::string& v) { o.theme.var2 = v; }},
+      {"--calc", nullptr, "KIND", kThemeOptions,
+       "percent-change, percent, ratio or difference (needs --var2)",
+       [](Options& o, const std::string& v) { o.theme.calc = ParseCalc(v); }},
+      {"--intervals", nullptr, "N", kThemeOptions,
+       "number of legend intervals, 1 to 7 (default 5)",
+       [](Options& o, const std::string& v) {
+         o.theme.intervals = ParseInt("--intervals", v, 1, CLegend::kMaxIntervals);
+       }},
+      {"--method", nullptr, "M", kThemeOptions,
+       "counts (equal counts, default), widths (equal widths),\n"
+       "bounds (the lower bounds of --bounds) or jenks (natural breaks)",
+       [](Options& o, const std::string& v) { o.theme.method = ParseMethod(v); }},
+      {"--bounds", nullptr, "A,B,...", kThemeOptions,
+       "lower bounds of the intervals, for --method bounds",
+       [](Options& o, const std::string& v) {
+         for (const std::string& item : SplitList(v))
+           o.theme.bounds.push_back(ParseDouble("--bounds", item));
+       }},
+      {"--scheme", nullptr, "S", kThemeOptions,
+       "palette 0 to 5 (default 1): 0 blue to red, 1 blue, 2 green,\n"
+       "3 red, 4 yellow, 5 grey",
+       [](Options& o, const std::string& v) {
+         o.theme.scheme = ParseInt("--scheme", v, CLegend::kSchemeBlueToRed, CLegend::kSchemeGreys);
+       }},
+      {"--colors", nullptr, "C1,C2,...", kThemeOptions,
+       "your own colours (#RRGGBB), one per interval, instead of a palette",
+       [](Options& o, const std::string& v) {
+         for (const std::string& item : SplitList(v))
+           o.theme.colors.push_back(ParseColorOption("--colors", item));
+       }},
+      {"--no-data-color", nullptr, "C", kThemeOptions,
+       "colour of areas without a value with --colors (default #ffffff)",
+       [](Options& o, const std::string& v) {
+         o.theme.noDataColor = ParseColorOption("--no-data-color", v);
+       }},
+      {"--reverse", nullptr, nullptr, kThemeOptions, "apply the palette in reverse order",
+       [](Options& o, const std::string&) { o.theme.reverse = true; }},
+      {"--level", nullptr, "N", kViewOptions,
+       "draw level: the depth of the areas drawn (default: the level of\n"
+       "the data, or the deepest level of a map)",
+       [](Options& o, const std::string& v) {
+         o.view.level = ParseInt("--level", v, 0, CVUMAMap::kMaxLevels - 1);
+       }},
+      {"--zoom", nullptr, "CODES", kViewOptions,
+       "zoom into the area with these codes, e.g. \"37\" or \"37 1\"",
+       [](Options& o, const std::string& v) { o.view.zoom = v; }},
+      {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
+       [](Options& o, const std::string&) { o.quiet = true; }},
+      {"--help", "-h", nullptr, 0, "show this help",
+       [](Options& o, const std::string&) { o.help = true; }},
+  };
+  return table;
+}
+
+bool Takes(const Command& command, const OptionSpec& option) {
+  return option.group == 0 || (command.options & option.group) != 0;
+}
+
+// The checks that relate the theme's options to each other.
+void CheckTheme(Options& o) {
+  render::Theme& t = o.theme;
   if (!t.var2.empty() && t.calc < 0) throw UsageError("--var2 needs --calc");
   if (t.calc >= 0 && t.var2.empty()) throw UsageError("--calc needs --var2");
-  if (t.method == Method::kBounds) {
+  const int maxIntervals = CLegend::kMaxIntervals;
+  if (t.method == render::Method::kBounds) {
     if (t.bounds.empty()) throw UsageError("--method bounds needs --bounds");
-    if (!t.intervalsGiven) t.intervals = static_cast<int>(t.bounds.size());
+    if (!o.Given("--intervals")) t.intervals = static_cast<int>(t.bounds.size());
+    if (static_cast<int>(t.bounds.size()) > maxIntervals)
+      throw UsageError("--bounds gives more than 7 lower bounds");
     if (static_cast<int>(t.bounds.size()) != t.intervals)
       throw UsageError("--bounds gives " + std::to_string(t.bounds.size()) +
                        " lower bounds for " + std::to_string(t.intervals) + " intervals");
-    if (t.intervals > 7) throw UsageError("--bounds gives more than 7 lower bounds");
   } else if (!t.bounds.empty()) {
     throw UsageError("--bounds needs --method bounds");
   }
   if (!t.colors.empty()) {
-    if (!t.intervalsGiven && t.method != Method::kBounds)
+    if (!o.Given("--intervals") && t.method != render::Method::kBounds)
       t.intervals = static_cast<int>(t.colors.size());
     if (static_cast<int>(t.colors.size()) != t.intervals)
       throw UsageError("--colors gives " + std::to_string(t.colors.size()) + " colours for " +
                        std::to_string(t.intervals) + " intervals");
-  } else if (t.noDataColorGiven) {
+  } else if (o.Given("--no-data-color")) {
     throw UsageError("--no-data-color needs --colors");
   }
 }
 
 }  // namespace
 
-const char* MainUsage() {
-  return "usage: vumamap COMMAND [OPTIONS] FILE...\n"
-         "\n"
-         "Thematic maps from map files (.map, .mpc) and map data files (.mdf).\n"
-         "\n"
-         "commands:\n"
-         "  render DATA.mdf|MAP -o OUT.svg   draw a thematic map (or a map's outlines) as SVG\n"
-         "  legend DATA.mdf                  print the legend as a table\n"
-         "  info FILE                        describe a map, compiled map or map data file\n"
-         "  compile MAP [-o MPC]             write a compiled map file\n"
-         "  tree MAP -o FILE --base-url URL  write the tree file of a map\n"
-         "  hit FILE X Y                     name the area under a drawing point\n"
-         "\n"
-         "Run 'vumamap COMMAND --help' for a command's options; 'vumamap --version'.\n"
-         "Exit status: 0 success, 1 a file could not be loaded or written, 2 usage error.\n";
+bool Options::Given(const std::string& name) const {
+  return std::find(given.begin(), given.end(), name) != given.end();
 }
 
-std::string CommandUsage(const std::string& command) {
-  if (command == "render")
-    return std::string(
-               "usage: vumamap render DATA.mdf -o OUT.svg [OPTIONS]\n"
-               "       vumamap render MAP.map|MAP.mpc -o OUT.svg [--level N] [--zoom CODES]\n"
-               "\n"
-               "Draws every area at the draw level under the draw root, filled with the colour\n"
-               "of its legend interval, with the title and the legend; a map file alone is drawn\n"
-               "as outlines. Hovering an area in a browser shows its name and value.\n"
-               "\n"
-               "  -o, --output FILE    the SVG file to write (replaced only once complete)\n"
-               "  --width PX           width of the map in pixels (default 900)\n") +
-           kThemeHelp + kViewHelp + kQuietHelp;
-  if (command == "legend")
-    return std::string(
-               "usage: vumamap legend DATA.mdf [OPTIONS]\n"
-               "\n"
-               "Prints the legend as tab-separated lines: range, lower bound, shown upper bound,\n"
-               "count and colour of each interval, and the no-data entry when areas lack a "
-               "value.\n\n") +
-           kThemeHelp + kViewHelp + kQuietHelp;
-  if (command == "info")
-    return std::string(
-               "usage: vumamap info FILE\n"
-               "\n"
-               "Describes a map file (.map), compiled map file (.mpc) or map data file (.mdf):\n"
-               "map name, level names, areas per depth, polygons, points, bounds; for data also\n"
-               "the variables, records, missing values and records without an area.\n\n") +
-           kQuietHelp;
-  if (command == "compile")
-    return std::string(
-               "usage: vumamap compile MAP [-o MPC]\n"
-               "\n"
-               "Loads a map file and writes it as a compiled map file (default: MAP with the\n"
-               "extension .mpc).\n\n"
-               "  -o, --output FILE    the compiled map file to write\n") +
-           kQuietHelp;
-  if (command == "tree")
-    return std::string(
-               "usage: vumamap tree MAP -o FILE --base-url URL\n"
-               "\n"
-               "Writes the tree file of a map: every area with its name and link text.\n\n"
-               "  -o, --output FILE    the tree file to write\n"
-               "  --base-url URL       the base link text written at the top\n") +
-           kQuietHelp;
-  if (command == "hit")
-    return std::string(
-               "usage: vumamap hit FILE X Y [--level N] [--zoom CODES]\n"
-               "\n"
-               "Prints the codes and name (and value, for a map data file) of the area at the\n"
-               "draw level whose outline contains the drawing point (X, Y). Drawing coordinates\n"
-               "run from 0 to 32000 along the longer side, y from 0 at the top to negative\n"
-               "values below.\n\n") +
-           kViewHelp + kQuietHelp;
-  return std::string();
-}
-
-Options Parse(const std::vector<std::string>& args) {
+Options Parse(const Command& command, const std::vector<std::string>& args) {
   Options o;
-  if (args.empty()) throw UsageError("no command given");
-  o.command = args[0];
-  const auto cmd = Commands().find(o.command);
-  if (cmd == Commands().end()) throw UsageError("unknown command '" + o.command + "'");
-  const CommandSpec& spec = cmd->second;
-  std::set<std::string> seen;
-
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  o.command = command.name;
+  for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.') {
       o.files.push_back(arg);  // positional, negative numbers included
@@ -237,95 +213,53 @@ Options Parse(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    if (name == "-o") name = "--output";
-    if (name == "-q") name = "--quiet";
-    if (name == "-h") name = "--help";
-    const auto takeValue = [&]() -> std::string {
-      if (hasValue) return value;
-      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-      return args[++i];
-    };
-    const bool flag = name == "--help" || name == "--quiet" || name == "--reverse";
-    if (flag && hasValue) throw UsageError(name + " takes no value");
-    if (!seen.insert(name).second) throw UsageError(name + " given twice");
-
-    if (name == "--help") {
-      o.help = true;
-    } else if (name == "--quiet") {
-      o.quiet = true;
-    } else if (name == "--output" && spec.output) {
-      o.output = takeValue();
-      if (o.output.empty()) throw UsageError("--output needs a file name");
-    } else if (name == "--base-url" && spec.baseUrl) {
-      o.baseUrl = takeValue();
-    } else if (name == "--width" && spec.width) {
-      o.width = ParseInt(name, takeValue(), 100, 20000);
-    } else if (spec.view && name == "--level") {
-      o.view.level = ParseInt(name, takeValue(), 0, 7);
-    } else if (spec.view && name == "--zoom") {
-      o.view.zoom = takeValue();
-    } else if (spec.theme && name == "--var") {
-      o.theme.var1 = takeValue();
-    } else if (spec.theme && name == "--var2") {
-      o.theme.var2 = takeValue();
-    } else if (spec.theme && name == "--calc") {
-      o.theme.calc = ParseCalc(takeValue());
-    } else if (spec.theme && name == "--intervals") {
-      o.theme.intervals = ParseInt(name, takeValue(), 1, 7);
-      o.theme.intervalsGiven = true;
-    } else if (spec.theme && name == "--method") {
-      o.theme.method = ParseMethod(takeValue());
-    } else if (spec.theme && name == "--bounds") {
-      for (const std::string& item : SplitList(takeValue()))
-        o.theme.bounds.push_back(ParseDouble(name, item));
-    } else if (spec.theme && name == "--scheme") {
-      o.theme.scheme = ParseInt(name, takeValue(), 0, 5);
-    } else if (spec.theme && name == "--colors") {
-      for (const std::string& item : SplitList(takeValue()))
-        o.theme.colors.push_back(ParseColor(item));
-    } else if (spec.theme && name == "--no-data-color") {
-      o.theme.noDataColor = ParseColor(takeValue());
-      o.theme.noDataColorGiven = true;
-    } else if (spec.theme && name == "--reverse") {
-      o.theme.reverse = true;
-    } else {
+    const auto& table = OptionTable();
+    const auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) {
+      return name == s.name || (s.shortName && name == s.shortName);
+    });
+    if (spec == table.end() || !Takes(command, *spec))
       throw UsageError("unknown option '" + arg + "'");
+    name = spec->name;
+    if (!spec->value && hasValue) throw UsageError(name + " takes no value");
+    if (o.Given(name)) throw UsageError(name + " given twice");
+    o.given.push_back(name);
+    if (spec->value && !hasValue) {
+      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+      value = args[++i];
     }
+    spec->store(o, value);
   }
   if (o.help) return o;
 
   const int nFiles = static_cast<int>(o.files.size());
-  if (nFiles < spec.minFiles) throw UsageError(o.command == "hit" ? "wants FILE X Y" : "no file given");
-  if (nFiles > spec.maxFiles) throw UsageError("unexpected argument '" + o.files.back() + "'");
-  if (spec.outputRequired && o.output.empty()) throw UsageError("-o OUTPUT is required");
-  if (spec.baseUrl && !seen.count("--base-url")) throw UsageError("--base-url is required");
-  if (o.command == "hit") {
-    ParseInt("X", o.files[1], INT32_MIN, INT32_MAX);
-    ParseInt("Y", o.files[2], INT32_MIN, INT32_MAX);
-  }
-  if (spec.theme) CheckTheme(o.theme);
+  if (nFiles < command.minFiles) throw UsageError(command.filesWanted);
+  if (nFiles > command.maxFiles) throw UsageError("unexpected argument '" + o.files.back() + "'");
+  if ((command.options & kOutputRequired) && o.output.empty())
+    throw UsageError("-o OUTPUT is required");
+  if ((command.options & kBaseUrlOption) && !o.Given("--base-url"))
+    throw UsageError("--base-url is required");
+  if (command.options & kThemeOptions) CheckTheme(o);
   return o;
 }
 
-COLORREF ParseColor(const std::string& text) {
-  std::string hex = text;
-  if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
-  unsigned value = 0;
-  const char* end = hex.data() + hex.size();
-  const auto res = std::from_chars(hex.data(), end, value, 16);
-  if (hex.size() != 6 || res.ec != std::errc() || res.ptr != end)
-    throw UsageError("a colour is written #RRGGBB, not '" + text + "'");
-  const unsigned r = (value >> 16) & 0xFF;
-  const unsigned g = (value >> 8) & 0xFF;
-  const unsigned b = value & 0xFF;
-  return static_cast<COLORREF>(r | (g << 8) | (b << 16));
-}
-
-std::string ColorHex(COLORREF color) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                (color >> 16) & 0xFF);
-  return buf;
+std::string OptionsHelp(unsigned groups) {
+  constexpr std::size_t kHelpColumn = 23;
+  std::string help;
+  for (const OptionSpec& s : OptionTable()) {
+    if (s.group != 0 && (groups & s.group) == 0) continue;
+    std::string left = "  ";
+    if (s.shortName) left += std::string(s.shortName) + ", ";
+    left += s.name;
+    if (s.value) left += std::string(" ") + s.value;
+    left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+    help += left;
+    for (const char* c = s.help; *c; ++c) {
+      help += *c;
+      if (*c == '\n') help += std::string(kHelpColumn, ' ');
+    }
+    help += '\n';
+  }
+  return help;
 }
 
 }  // namespace vuma::cli

@@ -1,8 +1,11 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
-// utility types through the installed umbrella header.
+// utility types through the installed umbrella header, and the render component through its
+// own headers.
 #include <cstdio>
 #include <memory>
 
+#include "vumamap/render/area_codes.h"
+#include "vumamap/render/color_text.h"
 #include "vumamap/vumamap.h"
 
 int main() {
@@ -20,6 +23,12 @@ int main() {
   area.SetCode(0, 37);
   if (area.GetLevel() != 1) {
     std::fputs("the area code does not work\n", stderr);
+    return 1;
+  }
+  const auto codes = vuma::render::ParseCodes("37 1");
+  if (!codes || vuma::render::CodesText(*codes) != "37 1" ||
+      vuma::render::ColorHex(0x0000FF) != "#ff0000") {
+    std::fputs("the render component does not work\n", stderr);
     return 1;
   }
   std::printf("consumer ok: %s\n", d2txt(1234.5, 1, L',', L'.').ToUtf8().c_str());

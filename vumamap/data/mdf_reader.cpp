@@ -2,6 +2,7 @@
 // names. The data section after "[Data]" is read by BuildData.
 #include <cstdint>
 
+#include "vumamap/data/map_file_path.h"
 #include "vumamap/data/path_parts.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
@@ -160,9 +161,7 @@ int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
     ShowMessage(vuma::LoadMessage(IDS_NO_MAP_FILE), bQuiet, MB_OK);
     return 0;
   }
-  // A value written on another system may separate its folders with '\'.
-  const CVUMAString value = vuma::data::ToSlashes(csMapFile);
-  const CVUMAString base = vuma::data::IsAbsoluteMapFile(value) ? value : m_csDataDir + value;
+  const CVUMAString base = vuma::MapFileBase(m_csDataDir, csMapFile);
   const CVUMAString compiledPath = base + L".mpc";
   const CVUMAString textPath = base + L".map";
   CFileStatus compiled;

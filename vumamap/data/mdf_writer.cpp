@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "vumamap/data/area_index.h"
+#include "vumamap/data/map_file_path.h"
 #include "vumamap/data/path_parts.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/vuma_map.h"
@@ -110,9 +111,7 @@ void CVUMAMap::SaveMdf(const CVUMAString& csFile) {
   } else if (!mapFile.IsEmpty()) {
     // No compiled map file is written: the map stays where the data object found it, and
     // the written MapFile must lead there from the new file's folder.
-    const CVUMAString value = vuma::data::ToSlashes(mapFile);
-    CVUMAString base =
-        vuma::data::IsAbsoluteMapFile(value) ? value : m_pMapData->GetDataDir() + value;
+    CVUMAString base = vuma::MapFileBase(m_pMapData->GetDataDir(), mapFile);
     if (!vuma::data::IsAbsoluteMapFile(base) && !StartsWith(base, folder)) base = Absolute(base);
     m_csMapFileBase = base;
   } else {

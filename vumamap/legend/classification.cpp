@@ -2,20 +2,18 @@
 // the interval texts and colours, and the colouring of the areas.
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
 #include "vumamap/map/vuma_map.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
+#include "vumamap/view/area_walk.h"
 
 namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr int kUserScheme = 6;
-constexpr int kUserBounds = 2;
 
 // Six palettes of 27 colours: one row per interval count from 2 to 7.
 constexpr COLORREF kPalettes[6][27] = {
@@ -69,7 +67,7 @@ void CheckIntervals(int n) {
 }
 
 void CheckScheme(int scheme) {
-  if (scheme < 0 || scheme > kUserScheme)
+  if (scheme < 0 || scheme > CLegend::kSchemeUser)
     throw CInvalidArgException("legend colour scheme outside 0 to 6");
 }
 
@@ -105,26 +103,6 @@ bool SortsBefore(double a, double b) {
   return ra == 1 && a < b;
 }
 
-// Calls visit(area) for every area at `level` in the subtree of `root`, in depth-first
-// child order, without descending below such an area. An explicit stack keeps a deep tree
-// from exhausting the call stack.
-template <class Visit>
-void ForEachAtLevel(CMapOb* root, int level, Visit visit) {
-  if (root == nullptr) throw CInvalidArgException("no area");
-  std::vector<CMapOb*> pending{root};
-  while (!pending.empty()) {
-    CMapOb* area = pending.back();
-    pending.pop_back();
-    if (area->GetLevel() == level) {
-      visit(area);
-      continue;
-    }
-    for (int i = area->GetNumChildren(); i-- > 0;) {
-      if (CMapOb* child = area->GetChild(i)) pending.push_back(child);
-    }
-  }
-}
-
 // The selected value of an area; an area without a record has none.
 double SelectedValue(const CMapOb* area, const CVUMAData* data) {
   const CAreaData* rec = area->GetAreaData();
@@ -132,7 +110,7 @@ double SelectedValue(const CMapOb* area, const CVUMAData* data) {
 }
 
 void Gather(CMapOb* root, const CVUMAData* data, int level, CArray<double>& values) {
-  ForEachAtLevel(root, level, [&](CMapOb* area) { values.Add(SelectedValue(area, data)); });
+  for (CMapOb* area : vuma::AreasAtLevel(root, level)) values.Add(SelectedValue(area, data));
 }
 
 }  // namespace
@@ -184,7 +162,7 @@ void CLegend::UpdateIntervals() {
 
   const long long c = static_cast<long long>(m_iLastValue) - m_iFirstValid + 1;
   if (c <= 0) {
-    if (m_iMethod == kUserBounds) return;
+    if (m_iMethod == kMethodBounds) return;
     for (int i = 0; i < n; ++i) {
       e[i].m_dLow = 0.0;
       e[i].m_dHigh = 0.0;
@@ -195,9 +173,9 @@ void CLegend::UpdateIntervals() {
   const double max = m_aValues[m_iLastValue];
   const double s = BoundStep(m_iDecimals);
 
-  if (m_iMethod == 0 || m_iMethod == 1) {
+  if (m_iMethod == kMethodCounts || m_iMethod == kMethodWidths) {
     for (int i = 0; i < n; ++i) {
-      if (m_iMethod == 0) {
+      if (m_iMethod == kMethodCounts) {
         e[i].m_dLow = m_aValues[static_cast<int>(m_iFirstValid + (i * c) / n)];
       } else {
         e[i].m_dLow = (max - min) * i / n + min;
@@ -257,7 +235,7 @@ void CLegend::UpdateLegend() {
   CLegendInterval& noData = m_aIntervals[kNoDataEntry];
   noData.m_csRange = m_csTextNoData;
 
-  if (m_iScheme == kUserScheme) {
+  if (m_iScheme == kSchemeUser) {
     // The first update with the user's scheme adopts the colours then in the entries; every
     // later one brings them back, also after a built-in scheme was used in between.
     for (int i = 0; i < n; ++i) {
@@ -285,7 +263,7 @@ void CLegend::UpdateColors(CMapOb* area, CVUMAData* data, int level) {
   CheckIntervals(m_iNumIntervals);
   CheckData(data);
   const int n = m_iNumIntervals;
-  ForEachAtLevel(area, level, [&](CMapOb* shown) {
+  for (CMapOb* shown : vuma::AreasAtLevel(area, level)) {
     COLORREF color = m_aIntervals[kNoDataEntry].m_color;
     if (const CAreaData* rec = shown->GetAreaData()) {
       const double v = rec->GetValue(data->GetSelected());
@@ -297,5 +275,5 @@ void CLegend::UpdateColors(CMapOb* area, CVUMAData* data, int level) {
       }
     }
     shown->SetColor(color);
-  });
+  }
 }

@@ -32,6 +32,20 @@ class VUMAMAP_API CLegend : public CObject {
   static constexpr int kMaxIntervals = 7;
   static constexpr int kNoDataEntry = 7;
 
+  // Values of m_iMethod: how the interval bounds are formed.
+  static constexpr int kMethodCounts = 0;  // about the same number of areas in each
+  static constexpr int kMethodWidths = 1;  // intervals of the same width
+  static constexpr int kMethodBounds = 2;  // the lower bounds the host put in the entries
+
+  // Values of m_iScheme: the built-in palettes, light to dark, and the host's own colours.
+  static constexpr int kSchemeBlueToRed = 0;
+  static constexpr int kSchemeBlues = 1;
+  static constexpr int kSchemeGreens = 2;
+  static constexpr int kSchemeReds = 3;
+  static constexpr int kSchemeYellows = 4;
+  static constexpr int kSchemeGreys = 5;
+  static constexpr int kSchemeUser = 6;  // the colours the host put in the entries
+
   CLegend();
   ~CLegend() override;
   CLegend(const CLegend&) = delete;

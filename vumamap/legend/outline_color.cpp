@@ -8,15 +8,15 @@ COLORREF CVUMAMap::GetOutlineColor(CLegend* legend) {
   constexpr COLORREF kYellow = 0x00FFFF;
   if (legend == nullptr) return kBlack;
   switch (legend->m_iScheme) {
-    case 0:
+    case CLegend::kSchemeBlueToRed:
       return kBlack;
-    case 4:
+    case CLegend::kSchemeYellows:
       return kRed;
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
+    case CLegend::kSchemeBlues:
+    case CLegend::kSchemeGreens:
+    case CLegend::kSchemeReds:
+    case CLegend::kSchemeGreys:
+    case CLegend::kSchemeUser:
       return kYellow;
     default:
       return kBlack;

@@ -1,16 +1,16 @@
-// Writing the SVG picture of a map. Drawing coordinates have y growing upward from negative
+// The SVG back end. Drawing coordinates have y growing upward from negative
 // values to 0 at the top of the frame; SVG's y grows downward, so y is negated. The paths
 // hold the drawing coordinates themselves, so the picture is exact at any zoom.
-#include "tools/svg_map.h"
+#include "vumamap/render/svg_writer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 
-#include "tools/options.h"
+#include "vumamap/render/color_text.h"
 
-namespace vuma::cli {
+namespace vuma::render {
 
 namespace {
 
@@ -39,9 +39,9 @@ struct Bounds {
   bool Empty() const { return minX > maxX; }
 };
 
-Bounds BoundsOf(const SvgScene& scene) {
+Bounds BoundsOf(const Scene& scene) {
   Bounds b;
-  for (const SvgArea& area : scene.areas) {
+  for (const SceneArea& area : scene.areas) {
     for (const CPolygon* ring : area.rings) {
       for (int i = 0; i < ring->GetSize(); ++i) {
         const CPoint& p = ring->GetPoint(i);
@@ -78,11 +78,11 @@ std::string XmlEscape(const std::string& text) {
   return out;
 }
 
-std::string RenderSvg(const SvgScene& scene) {
+std::string RenderSvg(const Scene& scene, int mapWidth) {
   const Bounds b = BoundsOf(scene);
   const double spanX = b.Empty() ? 1.0 : std::max<double>(1.0, double(b.maxX - b.minX));
   const double spanY = b.Empty() ? 1.0 : std::max<double>(1.0, double(b.maxY - b.minY));
-  const double mapW = scene.width;
+  const double mapW = mapWidth;
   // A tall map is held to twice its width so that the page stays readable.
   const double scale = std::min(mapW / spanX, 2.0 * mapW / spanY);
   const double drawW = spanX * scale;
@@ -94,14 +94,15 @@ std::string RenderSvg(const SvgScene& scene) {
   const bool hasLegend = !scene.legendTitle.empty();
   if (hasLegend) {
     std::size_t longest = scene.legendTitle.size();
-    for (const SvgLegendEntry& e : scene.legend)
-      longest = std::max(longest, e.text.size() + std::to_string(e.count).size() + 3);
+    for (const LegendRow& e : scene.legend)
+      longest = std::max(longest, e.range.size() + std::to_string(e.count).size() + 3);
     legendW = 28 + longest * kCharWidth + 24;
   }
   const double legendX = mapX + drawW + kLegendGap;
   const double legendH = hasLegend ? 36 + kRowHeight * scene.legend.size() + 8 : 0;
   const double titleW = scene.title.size() * 10.0 + 2 * kMargin;
-  const double width = std::max(titleW, hasLegend ? legendX + legendW + kMargin : mapX + drawW + kMargin);
+  const double width =
+      std::max(titleW, hasLegend ? legendX + legendW + kMargin : mapX + drawW + kMargin);
   const double height = std::max(mapY + drawH, mapY + legendH) + kMargin;
 
   std::string svg;
@@ -121,7 +122,7 @@ std::string RenderSvg(const SvgScene& scene) {
          std::to_string(-b.minY) + ")\" stroke=\"" + ColorHex(scene.outline) +
          "\" stroke-width=\"" + std::to_string(kOutlineWidth / scale) +
          "\" stroke-linejoin=\"round\" fill-rule=\"evenodd\">\n";
-  for (const SvgArea& area : scene.areas) {
+  for (const SceneArea& area : scene.areas) {
     std::string d;
     for (const CPolygon* ring : area.rings) {
       const CPoint* last = nullptr;
@@ -150,11 +151,11 @@ std::string RenderSvg(const SvgScene& scene) {
            "\" font-weight=\"bold\" font-size=\"15\">" + XmlEscape(scene.legendTitle) +
            "</text>\n";
     double y = mapY + 36;
-    for (const SvgLegendEntry& e : scene.legend) {
+    for (const LegendRow& e : scene.legend) {
       svg += "<g class=\"entry\"><rect x=\"" + Num(legendX) + "\" y=\"" + Num(y - 12) +
              "\" width=\"20\" height=\"14\" fill=\"" + ColorHex(e.color) +
              "\" stroke=\"#444444\" stroke-width=\"0.6\"/><text x=\"" + Num(legendX + 28) +
-             "\" y=\"" + Num(y) + "\">" + XmlEscape(e.text) + " (" + std::to_string(e.count) +
+             "\" y=\"" + Num(y) + "\">" + XmlEscape(e.range) + " (" + std::to_string(e.count) +
              ")</text></g>\n";
       y += kRowHeight;
     }
@@ -164,4 +165,4 @@ std::string RenderSvg(const SvgScene& scene) {
   return svg;
 }
 
-}  // namespace vuma::cli
+}  // namespace vuma::render

@@ -1,0 +1,81 @@
+// The table of the host's commands.
+#include "tools/command_table.h"
+
+#include "tools/commands.h"
+
+namespace vuma::cli {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"render", "render DATA.mdf|MAP -o OUT.svg   draw a thematic map (or a map's outlines) as SVG",
+       "usage: vumamap render DATA.mdf -o OUT.svg [OPTIONS]\n"
+       "       vumamap render MAP.map|MAP.mpc -o OUT.svg [--level N] [--zoom CODES]\n"
+       "\n"
+       "Draws every area at the draw level under the draw root, filled with the colour\n"
+       "of its legend interval, with the title and the legend; a map file alone is drawn\n"
+       "as outlines. Hovering an area in a browser shows its name and value.\n",
+       kOutputOption | kOutputRequired | kWidthOption | kThemeOptions | kViewOptions, 1, 1,
+       "no file given", RunRender},
+      {"legend", "legend DATA.mdf                  print the legend as a table",
+       "usage: vumamap legend DATA.mdf [OPTIONS]\n"
+       "\n"
+       "Prints the legend as tab-separated lines: range, lower bound, shown upper bound,\n"
+       "count and colour of each interval, and the no-data entry when areas lack a value.\n",
+       kThemeOptions | kViewOptions, 1, 1, "no file given", RunLegend},
+      {"info", "info FILE                        describe a map, compiled map or map data file",
+       "usage: vumamap info FILE\n"
+       "\n"
+       "Describes a map file (.map), compiled map file (.mpc) or map data file (.mdf):\n"
+       "map name, level names, areas per depth, polygons, points, bounds; for data also\n"
+       "the variables, records, missing values and records without an area.\n",
+       0, 1, 1, "no file given", RunInfo},
+      {"compile", "compile MAP [-o MPC]             write a compiled map file",
+       "usage: vumamap compile MAP [-o MPC]\n"
+       "\n"
+       "Loads a map file and writes it as a compiled map file (default: MAP with the\n"
+       "extension .mpc).\n",
+       kOutputOption, 1, 1, "no file given", RunCompile},
+      {"tree", "tree MAP -o FILE --base-url URL  write the tree file of a map",
+       "usage: vumamap tree MAP -o FILE --base-url URL\n"
+       "\n"
+       "Writes the tree file of a map: every area with its name and link text.\n",
+       kOutputOption | kOutputRequired | kBaseUrlOption, 1, 1, "no file given", RunTree},
+      {"hit", "hit FILE X Y                     name the area under a drawing point",
+       "usage: vumamap hit FILE X Y [--level N] [--zoom CODES]\n"
+       "\n"
+       "Prints the codes and name (and value, for a map data file) of the area at the\n"
+       "draw level whose outline contains the drawing point (X, Y). Drawing coordinates\n"
+       "run from 0 to 32000 along the longer side, y from 0 at the top to negative\n"
+       "values below.\n",
+       kViewOptions, 3, 3, "wants FILE X Y", RunHit},
+  };
+  return commands;
+}
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& c : Commands()) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
+
+std::string MainUsage() {
+  std::string usage =
+      "usage: vumamap COMMAND [OPTIONS] FILE...\n"
+      "\n"
+      "Thematic maps from map files (.map, .mpc) and map data files (.mdf).\n"
+      "\n"
+      "commands:\n";
+  for (const Command& c : Commands()) usage += std::string("  ") + c.synopsis + "\n";
+  usage +=
+      "\n"
+      "Run 'vumamap COMMAND --help' for a command's options; 'vumamap --version'.\n"
+      "Exit status: 0 success, 1 a file could not be loaded or written, 2 usage error.\n";
+  return usage;
+}
+
+std::string CommandUsage(const Command& command) {
+  return std::string(command.usage) + "\n" + OptionsHelp(command.options);
+}
+
+}  // namespace vuma::cli

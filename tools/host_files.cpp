@@ -1,0 +1,62 @@
+// The host's files.
+#include "tools/host_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tools/host_ui.h"
+
+namespace vuma::cli {
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+void RequireReadable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    throw Failure("cannot open " + path + ": " + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) throw Failure("cannot open " + path + ": it is a folder");
+}
+
+void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (!input.empty() && SameFile(output, input))
+      throw Failure("refusing to write " + output + " over the input file " + input);
+  }
+}
+
+void WriteWhole(const std::string& path, const std::string& content) {
+  CFile file;
+  CFileException error;
+  if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
+    throw Failure("cannot create " + path + ": " + std::strerror(error.m_lOsError));
+  try {
+    file.Write(content.data(), static_cast<UINT>(content.size()));
+    file.Close();
+  } catch (const CFileException& e) {
+    throw Failure("cannot write " + path + ": " + std::strerror(e.m_lOsError));
+  }
+}
+
+void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
+  RequireReadable(path);
+  try {
+    map.Load(path, quiet, bLoadFloat);
+  } catch (const render::LoadError&) {
+    if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
+    throw;
+  }
+  if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
+}
+
+}  // namespace vuma::cli

@@ -1,0 +1,31 @@
+// The host's files: an input must be a readable file, an output is written whole (to a
+// temporary file renamed into place) and never over an input, and a load through the
+// thematic map that Ctrl-C interrupted says so.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vumamap/render/thematic_map.h"
+
+namespace vuma::cli {
+
+// A file that could not be read or written; what() is the one-line reason.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Raises Failure when the path cannot be opened or is a folder.
+void RequireReadable(const std::string& path);
+
+// Raises Failure when the output is one of the inputs (the same file, by any path).
+void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs);
+
+// Writes the content whole, replacing the file only once it is complete.
+void WriteWhole(const std::string& path, const std::string& content);
+
+// Loads a map data file or a map through `map`; a load that Ctrl-C cancelled raises Failure.
+void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
+
+}  // namespace vuma::cli

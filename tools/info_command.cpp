@@ -1,0 +1,52 @@
+// vumamap info: the facts of a map, compiled map or map data file.
+#include <cstdio>
+
+#include "tools/commands.h"
+#include "tools/host_files.h"
+#include "tools/number_text.h"
+#include "vumamap/render/map_facts.h"
+
+namespace vuma::cli {
+
+int RunInfo(const Options& o) {
+  const std::string& path = o.files[0];
+  render::ThematicMap thematic;
+  Load(thematic, path, o.quiet, 1);
+  CVUMAMap& map = thematic.Map();
+  const render::MapFacts f = render::CollectFacts(map);
+
+  std::printf("file\t%s\n", path.c_str());
+  if (thematic.HasData())
+    std::printf("map file\t%s (%s)\n", thematic.Data().GetMapFile().ToUtf8().c_str(),
+                thematic.Data().IsTextMapUsed() ? "map file" : "compiled map file");
+  std::printf("map\t%s\n", map.GetName().ToUtf8().c_str());
+  std::printf("longitude and latitude\t%s\n", map.IsLongLat() ? "yes" : "no");
+  for (int i = 0; i < map.GetNumMapLevels(); ++i)
+    std::printf("level %d\t%s\n", i, map.GetLevelName(i).ToUtf8().c_str());
+  for (const auto& [depth, count] : f.areasPerDepth)
+    std::printf("areas at depth %d\t%d\n", depth, count);
+  std::printf("polygons\t%d (%d holes)\n", f.polygons, f.holes);
+  std::printf("points\t%lld\n", f.points);
+  if (f.mapPoints > 0)
+    std::printf("map bounds\tx %s to %s, y %s to %s\n", ShortestText(f.minX).c_str(),
+                ShortestText(f.maxX).c_str(), ShortestText(f.minY).c_str(), ShortestText(f.maxY).c_str());
+  else if (!thematic.HasData())
+    std::printf("map bounds\tnot loaded (compiled map file without map coordinates)\n");
+  if (f.points > 0)
+    std::printf("drawing bounds\tx %lld to %lld, y %lld to %lld\n", f.drawMinX, f.drawMaxX,
+                f.drawMinY, f.drawMaxY);
+  if (thematic.HasData()) {
+    CVUMAData& data = thematic.Data();
+    const render::DataFacts d = render::CollectFacts(data, map);
+    std::printf("variables\t%d\n", data.GetNumVars());
+    for (int v = 0; v < data.GetNumVars(); ++v)
+      std::printf("variable %d\t%s\tdecimals %d\tmissing %d\n", v + 1,
+                  data.GetVarName(v).ToUtf8().c_str(), data.GetVarDecs(v),
+                  d.missingPerVariable[static_cast<std::size_t>(v)]);
+    std::printf("records\t%d\n", data.GetNumAreas());
+    std::printf("records without an area\t%d\n", d.recordsWithoutArea);
+  }
+  return 0;
+}
+
+}  // namespace vuma::cli

@@ -1,0 +1,32 @@
+// vumamap legend: the legend of a setting as a tab-separated table.
+#include <cstdio>
+
+#include "tools/commands.h"
+#include "tools/host_files.h"
+#include "tools/number_text.h"
+#include "vumamap/render/color_text.h"
+#include "vumamap/render/scene.h"
+
+namespace vuma::cli {
+
+int RunLegend(const Options& o) {
+  const std::string& path = o.files[0];
+  if (!render::ThematicMap::IsDataFile(path))
+    throw UsageError("legend wants a map data file (.mdf)");
+  render::ThematicMap map;
+  Load(map, path, o.quiet, 0);
+  map.ApplyView(o.view);
+  map.ApplyTheme(o.theme);
+  std::printf("range\tlow\thigh\tcount\tcolor\n");
+  for (const render::LegendRow& row : render::LegendRows(map.Legend())) {
+    const std::string color = render::ColorHex(row.color);
+    if (row.noData)
+      std::printf("%s\t\t\t%d\t%s\n", row.range.c_str(), row.count, color.c_str());
+    else
+      std::printf("%s\t%s\t%s\t%d\t%s\n", row.range.c_str(), ShortestText(row.low).c_str(),
+                  ShortestText(row.high).c_str(), row.count, color.c_str());
+  }
+  return 0;
+}
+
+}  // namespace vuma::cli

@@ -1,0 +1,51 @@
+// vumamap compile and vumamap tree: a map written as a compiled map file or as a tree file.
+#include <cstdio>
+
+#include "tools/commands.h"
+#include "tools/host_files.h"
+
+namespace vuma::cli {
+
+namespace {
+
+std::string CompiledPathFor(const std::string& input) {
+  const std::string ext = input.size() >= 4 ? input.substr(input.size() - 4) : std::string();
+  if (CVUMAString(CString(ext)).CompareNoCase(L".map") == 0)
+    return input.substr(0, input.size() - 4) + ".mpc";
+  return input + ".mpc";
+}
+
+void RequireMap(const Options& o) {
+  if (render::ThematicMap::IsDataFile(o.files[0]))
+    throw UsageError(std::string(o.command) + " wants a map file, not a map data file");
+}
+
+}  // namespace
+
+int RunCompile(const Options& o) {
+  RequireMap(o);
+  const std::string& path = o.files[0];
+  const std::string output = o.output.empty() ? CompiledPathFor(path) : o.output;
+  RequireReadable(path);
+  RefuseToOverwrite(output, {path});
+  render::ThematicMap map;
+  Load(map, path, o.quiet, 1);
+  if (!map.Map().SaveMpc(CVUMAString(CString(output)))) throw Failure("cannot write " + output);
+  std::printf("%s\n", output.c_str());
+  return 0;
+}
+
+int RunTree(const Options& o) {
+  RequireMap(o);
+  const std::string& path = o.files[0];
+  RequireReadable(path);
+  RefuseToOverwrite(o.output, {path});
+  render::ThematicMap map;
+  Load(map, path, o.quiet, 0);
+  if (!map.Map().WriteTreeFile(CVUMAString(CString(o.output)), CVUMAString(CString(o.baseUrl))))
+    throw Failure("cannot write " + o.output);
+  std::printf("%s\n", o.output.c_str());
+  return 0;
+}
+
+}  // namespace vuma::cli

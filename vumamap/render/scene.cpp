@@ -1,0 +1,52 @@
+// The scene of a thematic map.
+#include "vumamap/render/scene.h"
+
+#include "vumamap/render/area_codes.h"
+
+namespace vuma::render {
+
+std::vector<LegendRow> LegendRows(const CLegend& legend) {
+  std::vector<LegendRow> rows;
+  for (int i = 0; i < legend.m_iNumIntervals && i < CLegend::kMaxIntervals; ++i) {
+    const CLegendInterval& e = legend.m_aIntervals[i];
+    rows.push_back({e.m_color, e.m_csRange.ToUtf8(), e.m_dLow, e.m_dHigh, e.m_iCount, false});
+  }
+  if (legend.IsMissingData()) {
+    const CLegendInterval& e = legend.m_aIntervals[CLegend::kNoDataEntry];
+    rows.push_back({e.m_color, e.m_csRange.ToUtf8(), 0.0, 0.0, e.m_iCount, true});
+  }
+  return rows;
+}
+
+Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas) {
+  CVUMAMap& doc = map.Map();
+  Scene scene;
+  if (map.HasData()) {
+    scene.title = doc.GenerateTitle().ToUtf8();
+    scene.outline = doc.GetOutlineColor(&map.Legend());
+    scene.legendTitle = map.Legend().m_csTitle.ToUtf8();
+    scene.legend = LegendRows(map.Legend());
+  } else {
+    scene.title = doc.GetName().ToUtf8();
+    scene.outline = 0x000000;
+  }
+  scene.areas.reserve(areas.size());
+  for (CMapOb* area : areas) {
+    SceneArea a;
+    a.area = area;
+    a.name = area->GetName().ToUtf8();
+    a.codes = CodesText(area->GetArea());
+    a.rings = RingsOf(area);
+    a.tooltip = a.name + " (" + a.codes + ")";
+    if (map.HasData()) {
+      a.value = doc.GetDataStr(area).ToUtf8();
+      a.tooltip += ": " + a.value;
+      a.filled = true;
+      a.fill = area->GetColor();
+    }
+    scene.areas.push_back(std::move(a));
+  }
+  return scene;
+}
+
+}  // namespace vuma::render

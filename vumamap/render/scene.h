@@ -1,0 +1,50 @@
+// The scene of a thematic map: what a picture of the current view shows, independent of how
+// it is drawn: the title, every area drawn with its rings, fill and hover text, the outline
+// colour, and the legend rows. Back ends (SVG, and the others) draw a scene; hosts that point
+// at areas or list the legend read it. Calls the library only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vumamap/render/thematic_map.h"
+
+namespace vuma::render {
+
+struct SceneArea {
+  const CMapOb* area = nullptr;
+  std::string name;
+  std::string codes;    // as CodesText gives them
+  std::string value;    // the value text of the data (GetDataStr); empty for a map alone
+  std::string tooltip;  // "name (codes): value"
+  bool filled = false;  // false: outline only
+  COLORREF fill = 0;
+  std::vector<const CPolygon*> rings;  // drawing coordinates
+};
+
+struct LegendRow {
+  COLORREF color = 0;
+  std::string range;  // the entry's range text
+  double low = 0.0;
+  double high = 0.0;
+  int count = 0;
+  bool noData = false;  // the "No data" entry: no bounds
+};
+
+struct Scene {
+  std::string title;
+  std::vector<SceneArea> areas;
+  COLORREF outline = 0;
+  std::string legendTitle;  // empty: no legend
+  std::vector<LegendRow> legend;
+};
+
+// The legend's rows in use: its intervals, then the "No data" entry when an area shown has
+// no value.
+VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend);
+
+// The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
+// map data file; a map alone is drawn as outlines under its name.
+VUMAMAP_API Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas);
+
+}  // namespace vuma::render
