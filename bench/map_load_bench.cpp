@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "bench/bench_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "bench/bench_support.h"
 #include "vumamap/util/area_struct.h"
 

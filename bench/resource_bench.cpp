@@ -14,7 +14,7 @@
 #include <string>
 
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "bench/bench_support.h"
 
 namespace {

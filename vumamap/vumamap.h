@@ -1,5 +1,13 @@
 // The library's umbrella header: every exported class and every platform and utility type
 // a host needs.
+//
+// Threads. The library starts no threads and takes no locks. A map document with its data
+// object and legend (and everything reached from them) is used by one thread at a time: hosts
+// keep one document per thread, or serialise the calls on a shared one. Loading, saving and
+// classifying different documents on different threads at once is fine. Process-wide, and
+// shared by every thread: the message-box handler (AfxSetMessageBoxHandler), the wait cursor
+// handler, the progress observer (SetProgressObserver) and the number separators read from the
+// user's settings; a host sets the handlers before its threads start loading.
 #pragma once
 
 #include "vumamap/platform/api.h"
@@ -25,15 +33,16 @@
 #include "vumamap/util/text_spec_file.h"
 #include "vumamap/util/vuma_string.h"
 
-#include "vumamap/frame/module.h"
+// The layers above, in their order.
 #include "vumamap/geometry/rect_f.h"
+#include "vumamap/resources/resource_ids.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/view/area_walk.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/data/area_data.h"
 #include "vumamap/data/map_file_path.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
 #include "vumamap/legend/natural_breaks.h"
-#include "vumamap/resources/resource_ids.h"
-#include "vumamap/view/area_walk.h"
+#include "vumamap/frame/module.h"

@@ -1,14 +1,34 @@
-# Installs the built library into a fresh prefix, then configures, builds and runs the
-# consumer project against it. Run with -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... and
-# optionally -DCONSUMER_FLAGS=... (compiler flags of the consumer, such as its sanitizers).
+# Installs the built library into a fresh prefix, checks that the installed tree holds public
+# headers only, then configures, builds and runs the consumer project against it. Run with
+# -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... and optionally -DCONSUMER_FLAGS=... (compiler
+# flags of the consumer, such as its sanitizers).
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "install failed")
 endif()
+
+# No internal header and no test helper is installed, and every installed header compiles on
+# its own: one that included an internal header would not find it.
+set(include_dir ${WORK_DIR}/prefix/include)
+file(GLOB_RECURSE headers RELATIVE ${include_dir} ${include_dir}/*.h)
+set(all_headers "")
+foreach(header IN LISTS headers)
+  if(header MATCHES "(^|/)internal/" OR header MATCHES "_test")
+    message(FATAL_ERROR "installed a header that is not public: ${header}")
+  endif()
+  string(APPEND all_headers "#include \"${header}\"\n")
+endforeach()
+list(LENGTH headers count)
+if(count LESS 10)
+  message(FATAL_ERROR "only ${count} headers installed")
+endif()
+file(WRITE ${WORK_DIR}/all_headers.cpp "${all_headers}")
+
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
                         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+                        -DALL_HEADERS=${WORK_DIR}/all_headers.cpp
                         "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}" RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configuring the consumer failed")

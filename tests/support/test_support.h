@@ -25,6 +25,7 @@
 
 #include "vumamap/platform/cstring.h"
 #include "vumamap/platform/file.h"
+#include "vumamap/platform/internal/fault_injection.h"
 #include "vumamap/platform/message_box.h"
 
 namespace vumatest {

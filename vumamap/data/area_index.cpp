@@ -1,5 +1,5 @@
 // Look-up tables of area codes.
-#include "vumamap/data/area_index.h"
+#include "vumamap/data/internal/area_index.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
-// CMapOb::SetAreaDataPointers: links every area of a subtree to its data record.
+// CMapOb::SetAreaDataPointers (the rest of the class is in map/): links every area of a
+// subtree to its data record.
 #include <vector>
 
-#include "vumamap/data/area_index.h"
+#include "vumamap/data/internal/area_index.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/map/map_ob.h"
 

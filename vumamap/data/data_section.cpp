@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "vumamap/data/area_index.h"
+#include "vumamap/data/internal/area_index.h"
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/messages.h"
+#include "vumamap/resources/internal/messages.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/text_spec_file.h"
 

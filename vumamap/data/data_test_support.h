@@ -6,7 +6,7 @@
 
 #include "tests/support/area_code.h"
 #include "vumamap/data/area_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 
 namespace datatest {
 

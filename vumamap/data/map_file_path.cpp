@@ -1,7 +1,7 @@
 // Where a map data file's map lies.
 #include "vumamap/data/map_file_path.h"
 
-#include "vumamap/data/path_parts.h"
+#include "vumamap/data/internal/path_parts.h"
 
 namespace vuma {
 

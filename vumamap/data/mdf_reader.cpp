@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "vumamap/data/map_file_path.h"
-#include "vumamap/data/path_parts.h"
+#include "vumamap/data/internal/path_parts.h"
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/messages.h"
+#include "vumamap/resources/internal/messages.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/text_spec_file.h"
 
@@ -23,26 +23,6 @@ int CountValue(const CVUMAString& value) {
 }
 
 }  // namespace
-
-int CVUMAData::ShowMessage(const CVUMAString& text, int bQuiet, UINT nType) {
-  SetError(text);
-  return bQuiet ? IDOK : AfxMessageBox(text, nType);
-}
-
-int CVUMAData::CheckDataCounts(int bQuiet) {
-  const wchar_t* key = nullptr;
-  if (m_iNumDataLevels < 1 || m_iNumDataLevels > kMaxDataLevels) {
-    key = L"AreaLevels";
-  } else if (m_iNumVars < 1 || m_iNumVars > kMaxVariables) {
-    key = L"Variables";
-  } else {
-    return 1;
-  }
-  CVUMAString text = vuma::LoadMessage(IDS_MISSING_STATEMENT);
-  text.Format(text, key);
-  ShowMessage(text, bQuiet, MB_OK);
-  return 0;
-}
 
 int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
   CSpecFile spec(0);

@@ -1,17 +1,18 @@
-// The map data file writer: the compiled map file beside the map data file, then the header
-// and the data section of the map's data object, written so that the reader takes back the
-// same settings and records.
+// The map data file writer, CVUMAMap::SaveMdf and SaveMdfSpec (the rest of the class is in
+// document/): the compiled map file beside the map data file, then the header and the data
+// section of the map's data object, written so that the reader takes back the same settings
+// and records.
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "vumamap/data/area_index.h"
+#include "vumamap/data/internal/area_index.h"
 #include "vumamap/data/map_file_path.h"
-#include "vumamap/data/path_parts.h"
+#include "vumamap/data/internal/path_parts.h"
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/message_box.h"
-#include "vumamap/resources/messages.h"
+#include "vumamap/resources/internal/messages.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/text_spec_file.h"

@@ -12,7 +12,7 @@
 #include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/file.h"
 #include "vumamap/util/text_spec_file.h"
 

@@ -1,5 +1,5 @@
 // Path parts of the map data files.
-#include "vumamap/data/path_parts.h"
+#include "vumamap/data/internal/path_parts.h"
 
 namespace vuma::data {
 

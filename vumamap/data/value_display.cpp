@@ -1,7 +1,8 @@
-// CVUMAMap: the viewer's texts: the selected value of an area and the title of the map.
+// CVUMAMap's texts for the viewer (the rest of the class is in document/): the selected value
+// of an area and the title of the map, from the data object.
 #include "vumamap/data/vuma_data.h"
-#include "vumamap/map/vuma_map.h"
-#include "vumamap/resources/messages.h"
+#include "vumamap/document/vuma_map.h"
+#include "vumamap/resources/internal/messages.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 

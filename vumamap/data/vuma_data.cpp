@@ -1,5 +1,10 @@
-// CVUMAData: the data object's records, variables and selection.
+// CVUMAData: the data object's records, variables and selection, and the messages and count
+// checks that both readers of a map data file use (mdf_reader.cpp reads the header and calls
+// data_section.cpp for the data section).
 #include "vumamap/data/vuma_data.h"
+
+#include "vumamap/platform/message_box.h"
+#include "vumamap/resources/internal/messages.h"
 
 VUMA_IMPLEMENT_SERIAL(CVUMAData, CObject, 0)
 
@@ -42,4 +47,24 @@ int CVUMAData::AddAreaData(CAreaData& rec) { return m_aAreaData.Add(rec); }
 
 int CVUMAData::GetSelected() const {
   return m_iVar2Selected == -1 ? m_iVar1Selected : m_iNumVars;
+}
+
+int CVUMAData::ShowMessage(const CVUMAString& text, int bQuiet, UINT nType) {
+  SetError(text);
+  return bQuiet ? IDOK : AfxMessageBox(text, nType);
+}
+
+int CVUMAData::CheckDataCounts(int bQuiet) {
+  const wchar_t* key = nullptr;
+  if (m_iNumDataLevels < 1 || m_iNumDataLevels > kMaxDataLevels) {
+    key = L"AreaLevels";
+  } else if (m_iNumVars < 1 || m_iNumVars > kMaxVariables) {
+    key = L"Variables";
+  } else {
+    return 1;
+  }
+  CVUMAString text = vuma::LoadMessage(IDS_MISSING_STATEMENT);
+  text.Format(text, key);
+  ShowMessage(text, bQuiet, MB_OK);
+  return 0;
 }

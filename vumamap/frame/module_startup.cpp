@@ -13,9 +13,9 @@
 #include "vumamap/geometry/rect_f.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/module.h"
-#include "vumamap/resources/string_table.h"
+#include "vumamap/resources/internal/string_table.h"
 
 namespace {
 

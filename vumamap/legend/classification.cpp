@@ -5,7 +5,7 @@
 
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/view/area_walk.h"

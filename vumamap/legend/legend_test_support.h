@@ -9,7 +9,7 @@
 
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/legend/legend.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 
 namespace legendtest {
 

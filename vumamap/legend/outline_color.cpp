@@ -1,6 +1,7 @@
-// CVUMAMap::GetOutlineColor: an outline colour that stands out against the legend's palette.
+// CVUMAMap::GetOutlineColor (the rest of the class is in document/): an outline colour that
+// stands out against the legend's palette.
 #include "vumamap/legend/legend.h"
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/document/vuma_map.h"
 
 COLORREF CVUMAMap::GetOutlineColor(CLegend* legend) {
   constexpr COLORREF kBlack = 0x000000;

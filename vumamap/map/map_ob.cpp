@@ -1,25 +1,13 @@
-// CMapOb: construction, ownership, the tree operations and the "[GeoGroup]", "[GeoUnit]"
-// and "[EndGroup]" sections of the map file.
+// CMapOb: construction, ownership and the tree operations. Its map file sections are read and
+// written in mapfiles/area_section.cpp, its compiled record in map_ob_record.cpp, its drawing
+// state and hit testing in view/, its data links in data/area_links.cpp.
 #include "vumamap/map/map_ob.h"
 
-#include <cstdint>
 #include <memory>
 
-#include "vumamap/map/map_text.h"
 #include "vumamap/platform/exceptions.h"
-#include "vumamap/resources/resource_ids.h"
-#include "vumamap/util/progress_dlg.h"
-#include "vumamap/util/text_spec_file.h"
 
 VUMA_IMPLEMENT_SERIAL(CMapOb, CObject, 0)
-
-namespace {
-
-bool IsHeading(const CVUMAString& command, const wchar_t* heading) {
-  return command.CompareNoCase(heading) == 0;
-}
-
-}  // namespace
 
 CMapOb::CMapOb()
     : m_iLevel(0), m_pParent(nullptr), m_rectBoundF(0.0f, 0.0f, 0.0f, 0.0f), m_bDraw(0),
@@ -145,100 +133,4 @@ int CMapOb::CheckForMissingPolygons(CRect& rect) {
     if (c->CheckForMissingPolygons(rect)) result = 1;
   }
   return result;
-}
-
-int CMapOb::Build(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap) {
-  return BuildNode(spec, pDlg, bGroup, rectMap, 0);
-}
-
-int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap,
-                      int nDepth) {
-  CVUMAString command;
-  CVUMAString value;
-  for (;;) {
-    if (spec.GetEndState() != CSpecFile::endNone) return 1;
-    if (spec.GetLine(command, value, true) != 0) return 1;
-
-    if (vuma::maptext::FirstChar(command) == L'[') {
-      if (IsHeading(command, L"[EndGroup]")) {
-        if (!bGroup) spec.UngetLine();  // it closes the enclosing group
-        return 1;
-      }
-      const bool bSubGroup = IsHeading(command, L"[GeoGroup]");
-      if (bSubGroup || IsHeading(command, L"[GeoUnit]")) {
-        if (!bGroup) {
-          spec.UngetLine();  // the unit's section has ended
-          return 1;
-        }
-        if (nDepth >= kMaxNesting) {
-          // Deeper than any map needs; refused before it exhausts the stack.
-          vuma::maptext::ShowLineMessage(IDS_ERROR_AT_LINE, spec, command);
-          return 0;
-        }
-        std::unique_ptr<CMapOb> pChild(new CMapOb);
-        if (!pChild->BuildNode(spec, pDlg, bSubGroup ? 1 : 0, rectMap, nDepth + 1)) return 0;
-        m_aChildren.Add(pChild.get());
-        pChild.release();
-      } else if (IsHeading(command, L"[Polygon]")) {
-        CRectF prior(m_rectBoundF);
-        std::unique_ptr<CPolygon> pPoly(new CPolygon);
-        if (!pPoly->Build(spec, pDlg, m_rectBoundF, rectMap)) return 0;
-        m_aPolygons.Add(pPoly.get());
-        pPoly.release();
-        // The polygon left its own extent (top the smallest y); merged with what the
-        // earlier polygons gave, unless that counts as null.
-        if (!prior.IsRectNull()) {
-          m_rectBoundF.NormalizeRect();
-          prior.NormalizeRect();
-          m_rectBoundF.UnionRect(&m_rectBoundF, &prior);
-        }
-        const float top = m_rectBoundF.top;
-        m_rectBoundF.top = m_rectBoundF.bottom;
-        m_rectBoundF.bottom = top;
-      } else {
-        // A stray section ends this node's section; the enclosing node reads on after it.
-        vuma::maptext::ShowLineMessage(IDS_ERROR_AT_LINE, spec, command);
-        spec.SkipSection();
-        return 1;
-      }
-      continue;
-    }
-
-    if (command.CompareNoCase(L"AreaStructure") == 0) {
-      for (int k = 0;; ++k) {
-        const CVUMAString token = value.GetToken(L" ,", nullptr, 0);
-        if (token.IsEmpty()) break;
-        // The code has eight levels: a ninth number is as bad as a word.
-        if (!token.IsNumeric() || k >= CAreaStruct::MAX_LEVELS) {
-          vuma::maptext::ShowLineMessage(IDS_BAD_AREA_STRUCTURE, spec, command);
-          return 0;
-        }
-        m_area.SetCode(k, static_cast<LONG>(static_cast<std::uint32_t>(token.Val())));
-      }
-    } else if (command.CompareNoCase(L"Name") == 0) {
-      SetName(value);
-    } else {
-      vuma::maptext::ShowLineMessage(IDS_ERROR_AT_LINE, spec, command);
-    }
-  }
-}
-
-void CMapOb::Save(CSpecFile& spec, CProgressDlg* pDlg) {
-  const bool bGroup = m_aChildren.GetSize() > 0;
-  spec.PutLine(CString(L""));
-  spec.PutLine(CString(bGroup ? L"[GeoGroup]" : L"[GeoUnit]"));
-  spec.PutLine(CString(L"Name"), m_csName);
-  spec.PutLine(CString(L"AreaStructure"), m_area.GetAreasStr());
-  // Outer rings first, then the holes.
-  for (CPolygon* p : m_aPolygons) {
-    if (!p->IsHole()) p->Save(spec);
-  }
-  for (CPolygon* p : m_aPolygons) {
-    if (p->IsHole()) p->Save(spec);
-  }
-  if (pDlg != nullptr) pDlg->StepIt();
-  if (!bGroup) return;
-  for (CMapOb* c : m_aChildren) c->Save(spec, pDlg);
-  spec.PutLine(CString(L""));
-  spec.PutLine(CString(L"[EndGroup]"));
 }

@@ -1,6 +1,8 @@
 // CMapOb: one node of a map's area tree (the map document is the root). A node has a name,
 // an area code, a depth, owned child nodes and polygons, its bounds in map and drawing
 // coordinates, and the colour, angle and view state that drawing attaches to an area.
+// The tree operations and the compiled record are defined in map/; the map file sections and
+// normalization in mapfiles/, drawing levels and rotated bounds in view/, data links in data/.
 #pragma once
 
 #include "vumamap/geometry/rect_f.h"
@@ -15,6 +17,10 @@ class CAreaData;
 class CProgressDlg;
 class CSpecFile;
 class CVUMAData;
+
+namespace vuma::mapfiles {
+class SectionAccess;
+}
 
 class VUMAMAP_API CMapOb : public CObject {
   VUMA_DECLARE_SERIAL(CMapOb)
@@ -124,6 +130,8 @@ class VUMAMAP_API CMapOb : public CObject {
 
  private:
   friend class CVUMAMap;
+  // The map file readers and writers, which read and write the sections of a node.
+  friend class vuma::mapfiles::SectionAccess;
 
   // Build for a node nested nDepth levels below the node the read started on; a section
   // that would nest deeper than kMaxNesting fails the read.

@@ -1,6 +1,7 @@
 // CPolygon: one closed ring of an area's outline, held twice: as map coordinates (the floats
 // of the map files, the master copy) and as integer drawing coordinates made from them by
-// normalization. A hole is a ring cut out of its area.
+// normalization. A hole is a ring cut out of its area. The map file section is read and
+// written in mapfiles/polygon_section.cpp, the hit test is in view/hit_testing.cpp.
 #pragma once
 
 #include "vumamap/geometry/rect_f.h"

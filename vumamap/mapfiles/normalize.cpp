@@ -1,8 +1,9 @@
-// Normalization: turns the map coordinates of every polygon into integer drawing coordinates
-// in a frame of 32000 units on its longer side, projecting longitude-and-latitude maps with
-// a simple conic projection first. Every step runs in 32-bit floats, each intermediate kept
-// in a float, with sine, cosine and arc tangent taken in double and rounded back, so that
-// the drawing coordinates come out the same on every machine.
+// Normalization, with CMapOb's part of it (the rest of the class is in map/map_ob.cpp): turns
+// the map coordinates of every polygon into integer drawing coordinates in a frame of 32000
+// units on its longer side, projecting longitude-and-latitude maps with a simple conic
+// projection first. Every step runs in 32-bit floats, each intermediate kept in a float, with
+// sine, cosine and arc tangent taken in double and rounded back, so that the drawing
+// coordinates come out the same on every machine.
 //
 // Degenerate input stays defined: a frame without extent (zero width and height, or
 // extents that are not finite) gets a scale of 1, a map whose middle latitude has no cone
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-#include "vumamap/map/vuma_map.h"
+#include "vumamap/mapfiles/internal/normalize.h"
 #include "vumamap/platform/float_conv.h"
 
 namespace {
@@ -131,14 +132,15 @@ void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float 
   for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0, phi0, lambda0, k);
 }
 
-void CVUMAMap::NormalizeCoords() {
-  const CMapOb* root = m_pDrawRoot ? m_pDrawRoot : this;
-  const float left = root->m_rectBoundF.left;
-  const float top = root->m_rectBoundF.top;
-  const float right = root->m_rectBoundF.right;
-  const float bottom = root->m_rectBoundF.bottom;
+namespace vuma::mapfiles {
 
-  if (m_bLongLat) {
+void NormalizeMap(CMapOb& root, const CRectF& frame, int bLongLat) {
+  const float left = frame.left;
+  const float top = frame.top;
+  const float right = frame.right;
+  const float bottom = frame.bottom;
+
+  if (bLongLat) {
     const float sumX = left + right;
     const float mx = sumX * 0.5f;
     const float sumY = top + bottom;
@@ -157,12 +159,12 @@ void CVUMAMap::NormalizeCoords() {
       float p4x = right, p4y = bottom;
       float p5x = mx, p5y = bottom;
       float p6x = left, p6y = bottom;
-      Conic(&p1x, &p1y, phi0, lambda0, k);
-      Conic(&p2x, &p2y, phi0, lambda0, k);
-      Conic(&p3x, &p3y, phi0, lambda0, k);
-      Conic(&p4x, &p4y, phi0, lambda0, k);
-      Conic(&p5x, &p5y, phi0, lambda0, k);
-      Conic(&p6x, &p6y, phi0, lambda0, k);
+      CMapOb::Conic(&p1x, &p1y, phi0, lambda0, k);
+      CMapOb::Conic(&p2x, &p2y, phi0, lambda0, k);
+      CMapOb::Conic(&p3x, &p3y, phi0, lambda0, k);
+      CMapOb::Conic(&p4x, &p4y, phi0, lambda0, k);
+      CMapOb::Conic(&p5x, &p5y, phi0, lambda0, k);
+      CMapOb::Conic(&p6x, &p6y, phi0, lambda0, k);
 
       // Along the top edge the highest point is at a corner, along the bottom edge the
       // lowest is in the middle; the x extremes are at the corners.
@@ -183,8 +185,8 @@ void CVUMAMap::NormalizeCoords() {
       const float scale = FrameScale(width, height);
       const float scaledWidth = width * scale;
       const float scaledHeight = dy * scale;
-      m_rectBound = CRect(0, 0, vuma::TruncToInt32(scaledWidth), vuma::TruncToInt32(scaledHeight));
-      CMapOb::NormalizeCoords(scale, minX, maxY, phi0, lambda0, k);
+      root.SetBoundRect(CRect(0, 0, TruncToInt32(scaledWidth), TruncToInt32(scaledHeight)));
+      root.NormalizeCoords(scale, minX, maxY, phi0, lambda0, k);
       return;
     }
   }
@@ -193,5 +195,7 @@ void CVUMAMap::NormalizeCoords() {
   const float dy = bottom - top;
   const float height = -dy;
   const float scale = FrameScale(width, height);
-  CMapOb::NormalizeCoords(scale, left, top);
+  root.NormalizeCoords(scale, left, top);
 }
+
+}  // namespace vuma::mapfiles

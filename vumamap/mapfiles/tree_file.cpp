@@ -1,23 +1,21 @@
-// The tree file: the area tree listed node by node, depth first, with each area's name and
-// the link text of its area code, for a host that shows the areas in a tree view.
-#include "vumamap/map/vuma_map.h"
+// The tree file, and CMapOb's block in it (the rest of the class is in map/map_ob.cpp).
+#include "vumamap/mapfiles/internal/tree_file.h"
+
+#include "vumamap/mapfiles/internal/section_access.h"
 #include "vumamap/util/text_spec_file.h"
 
-int CVUMAMap::WriteTreeFile(const CVUMAString& csFile, const CVUMAString& csBaseURL) const {
-  CSpecFile spec(0);
-  if (!spec.Open(csFile, CSpecFile::modeWrite)) return 0;
-  WriteTreeFile(spec, csBaseURL);
-  // Only a file written out completely takes its target's place.
-  return spec.Close() ? 1 : 0;
-}
+namespace vuma::mapfiles {
 
-void CVUMAMap::WriteTreeFile(CSpecFile& spec, const CVUMAString& csBaseURL) const {
+void WriteTree(CSpecFile& spec, const CMapOb& root, const CVUMAString& csBaseURL) {
   spec.PutLine(L"BaseURL", csBaseURL);
-  spec.PutLine(L"N", m_csName);
-  spec.PutLine(L"U", m_area.GetURL());
-  for (const CMapOb* child : m_aChildren) child->WriteTreeFile(spec, csBaseURL);
+  spec.PutLine(L"N", root.GetName());
+  spec.PutLine(L"U", root.GetArea().GetURL());
+  for (int i = 0; i < root.GetNumChildren(); ++i)
+    SectionAccess::WriteTreeFile(*root.GetChild(i), spec, csBaseURL);
   spec.PutLine(L"[EOF]");
 }
+
+}  // namespace vuma::mapfiles
 
 void CMapOb::WriteTreeFile(CSpecFile& spec, const CVUMAString& csBaseURL) const {
   const bool bGroup = m_aChildren.GetSize() > 0;

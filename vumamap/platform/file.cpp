@@ -1,5 +1,6 @@
 // CFile on POSIX file descriptors.
 #include "vumamap/platform/file.h"
+#include "vumamap/platform/internal/fault_injection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

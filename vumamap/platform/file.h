@@ -103,11 +103,3 @@ class VUMAMAP_API CFile {
   std::string m_tempPath;  // non-empty while a new file is written beside its target
   std::string m_targetPath;  // the file a new file replaces: the target, or where its link leads
 };
-
-namespace vuma::fault {
-
-// Test seam: from now on, writes through CFile fail once `bytes` more bytes have been
-// written (as on a full disk). A negative value turns the failure off.
-VUMAMAP_API void FailWritesAfter(long long bytes);
-
-}  // namespace vuma::fault

@@ -1,4 +1,5 @@
 #include "vumamap/platform/file.h"
+#include "vumamap/platform/internal/fault_injection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Composing the library's message texts.
-#include "vumamap/resources/messages.h"
+#include "vumamap/resources/internal/messages.h"
 
 namespace vuma {
 

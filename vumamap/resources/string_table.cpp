@@ -1,5 +1,5 @@
 // The texts of the library's messages.
-#include "vumamap/resources/string_table.h"
+#include "vumamap/resources/internal/string_table.h"
 
 #include <algorithm>
 #include <iterator>

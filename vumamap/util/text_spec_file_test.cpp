@@ -13,6 +13,7 @@
 
 #include "tests/support/test_support.h"
 #include "vumamap/platform/file.h"
+#include "vumamap/platform/internal/fault_injection.h"
 
 namespace {
 

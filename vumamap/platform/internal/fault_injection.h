@@ -1,0 +1,11 @@
+// The test seam of the file layer: writes that fail as on a full disk. Not part of the
+// library's interface; only tests, which link the layers' objects, reach it.
+#pragma once
+
+namespace vuma::fault {
+
+// From now on, writes through CFile fail once `bytes` more bytes have been written. A negative
+// value turns the failure off.
+void FailWritesAfter(long long bytes);
+
+}  // namespace vuma::fault
