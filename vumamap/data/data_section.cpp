@@ -66,7 +66,11 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
 
   CVUMAString command;
   CVUMAString argument;
-  if (spec.GetLine(command, argument, true) != 0) return 0;
+  const int nHeading = spec.GetLineNumber();
+  if (spec.GetLine(command, argument, true) != 0) {
+    ShowMessage(vuma::LineMessage(IDS_NO_COLUMN_HEADER, nHeading), bQuiet, MB_OK);
+    return 0;
+  }
 
   // Split from the whole line: a name may hold '='.
   FieldReader names(spec.GetWholeLine());
@@ -99,6 +103,13 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   CAreaStruct area;
   CAreaData rec;
   rec.SetNumValues(nVars + 1);
+  // Value fields that are neither the no-value text nor a number are held as missing and
+  // reported once, with the first of them, when the section has been read.
+  int nNotNumbers = 0;
+  int nFirstLine = 0;
+  int nFirstColumn = 0;
+  int nFirstVar = 0;
+  CVUMAString csFirstText;
   while (spec.GetLine(command, argument, true) == 0) {
     const int nLine = spec.GetLineNumber();
     FieldReader fields(spec.GetWholeLine());
@@ -135,10 +146,20 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
         ShowMessage(vuma::LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
         return 0;
       }
-      rec.SetValue(j, field.CompareNoCase(m_csNoValue) == 0
-                          ? NO_VALUE
-                          : txt2d(field, m_cThousand, m_cDecimal));
-      const int nDecs = DecimalCount(field, m_cDecimal);
+      double value = NO_VALUE;
+      bool bCounts = true;  // a text that is no number has no decimals
+      if (field.CompareNoCase(m_csNoValue) != 0 && !txt2d(field, m_cThousand, m_cDecimal, value)) {
+        value = NO_VALUE;
+        bCounts = false;
+        if (nNotNumbers++ == 0) {
+          nFirstLine = nLine;
+          nFirstColumn = nLevels + 2 + j;
+          nFirstVar = j;
+          csFirstText = field;
+        }
+      }
+      rec.SetValue(j, value);
+      const int nDecs = bCounts ? DecimalCount(field, m_cDecimal) : 0;
       if (nDecs > m_aVarDecs[j]) m_aVarDecs[j] = nDecs;
       ++j;
     }
@@ -147,6 +168,11 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
       return 0;
     }
     AddAreaData(rec);
+  }
+  if (nNotNumbers > 0) {
+    ShowMessage(vuma::NotNumbersMessage(nNotNumbers, nFirstLine, nFirstColumn,
+                                        m_aVarNames[nFirstVar], csFirstText),
+                bQuiet, MB_OK | MB_ICONWARNING);
   }
   return 1;
 }

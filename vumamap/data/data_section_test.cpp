@@ -125,11 +125,63 @@ TEST_F(DataSection, QuietRefusalShowsNothingButSetsTheError) {
   EXPECT_EQ(Utf8(data.GetError()), "Too many data values at line 11");
 }
 
-TEST_F(DataSection, DataHeadingAsLastLineFailsWithoutAMessage) {
-  data.SetError(L"earlier");
-  EXPECT_EQ(Load(kHeader), 0);
+TEST_F(DataSection, NoColumnHeaderLineIsRefusedWithItsReason) {
+  // A line of tabs only is blank, so the file ends as if the heading were its last line.
+  for (const std::string& tail : {std::string(), std::string("\t\t\t\t\n\n")}) {
+    SCOPED_TRACE(tail.size());
+    vumatest::BoxRecorder recorder;
+    CVUMAData fresh;
+    fresh.m_pMap = &map;
+    const std::string message = "No column header line after the [Data] heading at line 9";
+    EXPECT_EQ(fresh.Build(CString(dir.Write("end.mdf", kHeader + tail)), 0, 0), 0);
+    EXPECT_EQ(recorder.Boxes(), std::vector<Box>({{message, MB_OK}}));
+    EXPECT_EQ(Utf8(fresh.GetError()), message);
+  }
+  EXPECT_EQ(Load(kHeader, 1), 0);
   EXPECT_TRUE(boxes.Boxes().empty());
-  EXPECT_EQ(Utf8(data.GetError()), "earlier");
+  EXPECT_EQ(Utf8(data.GetError()), "No column header line after the [Data] heading at line 9");
+}
+
+TEST_F(DataSection, ValuesThatAreNotNumbersAreMissingAndReportedOnce) {
+  // Line 11 holds a number and a word, line 12 a number followed by letters, line 13 a '.'
+  // where this file's decimal separator is ','.
+  const std::string text =
+      "[MapDataFile]\nAreaLevels=2\nVariables=2\nThousands=Space\nDecimal=Comma\n"
+      "NoValue=NA\n\n\n[Data]\n" +
+      kColumns +
+      "1\t1\tA\t1 234,5\tfour\n"
+      "1\t2\tB\t12abc\tna\n"
+      "2\t1\tC\t1.5\t-0,25\n";
+  const std::string warning =
+      "Values that are not numbers are held as missing: 3, the first at line 11, column 5 "
+      "(Rate): four";
+  ASSERT_EQ(Load(text), 1);
+  EXPECT_EQ(boxes.Boxes(), std::vector<Box>({{warning, MB_OK | MB_ICONWARNING}}));
+  EXPECT_EQ(Utf8(data.GetError()), warning);
+  ASSERT_EQ(data.GetNumAreas(), 3);
+  const double values[3][2] = {{1234.5, NO_VALUE}, {NO_VALUE, NO_VALUE}, {NO_VALUE, -0.25}};
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(data.GetAreaData(r).GetValue(0), values[r][0]);
+    EXPECT_EQ(data.GetAreaData(r).GetValue(1), values[r][1]);
+  }
+  // Only numbers count for the decimals: "1.5" is no number here.
+  EXPECT_EQ(data.GetVarDecs(0), 1);
+  EXPECT_EQ(data.GetVarDecs(1), 2);
+
+  CVUMAData quiet;
+  quiet.m_pMap = &map;
+  vumatest::BoxRecorder recorder;
+  ASSERT_EQ(quiet.Build(CString(dir.Write("quiet.mdf", text)), 0, 1), 1);
+  EXPECT_TRUE(recorder.Boxes().empty());
+  EXPECT_EQ(Utf8(quiet.GetError()), warning);
+  EXPECT_EQ(quiet.GetAreaData(0).GetValue(1), NO_VALUE);
+}
+
+TEST_F(DataSection, ALaterRefusalIsTheReasonNotTheWarning) {
+  EXPECT_EQ(Load(kHeader + kColumns + "1\t1\tA\tfour\t2\n1\t2\tB\t1\n"), 0);
+  EXPECT_EQ(boxes.Boxes(), std::vector<Box>({{"Not enough data values at line 12", MB_OK}}));
+  EXPECT_EQ(Utf8(data.GetError()), "Not enough data values at line 12");
 }
 
 TEST_F(DataSection, ColumnHeaderAloneGivesNoRecords) {

@@ -22,4 +22,11 @@ CVUMAString LineMessage(UINT id, int nLine, const CString& what) {
   return text;
 }
 
+CVUMAString NotNumbersMessage(int nCount, int nLine, int nColumn, const CString& variable,
+                              const CString& text) {
+  CVUMAString message = LoadMessage(IDS_NOT_NUMBERS);
+  message.Format(message, nCount, nLine, nColumn, variable, text);
+  return message;
+}
+
 }  // namespace vuma

@@ -45,6 +45,10 @@ constexpr Entry kStrings[] = {
     {IDS_CANNOT_OPEN_MDF, L"Cannot open map data file "},
     {IDS_NO_FLOAT_COORDS, L"Cannot save .MPC file; no floating point coordinates loaded."},
     {IDS_CANNOT_CREATE_MPC, L"Cannot create compiled map file "},
+    {IDS_NOT_NUMBERS,
+     L"Values that are not numbers are held as missing: %d, the first at line %d, column %d "
+     L"(%s): %s"},
+    {IDS_NO_COLUMN_HEADER, L"No column header line after the [Data] heading at line %d"},
 };
 
 const wchar_t* FindString(unsigned int id) {

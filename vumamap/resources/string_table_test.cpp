@@ -29,8 +29,8 @@ TEST(StringTable, TextsAreFoundByNumber) {
   }
 }
 
-TEST(StringTable, EveryNumberFrom16000To16033ButTheUnusedOnesHasText) {
-  for (unsigned int id = 16000; id <= 16033; ++id) {
+TEST(StringTable, EveryNumberFrom16000To16035ButTheUnusedOnesHasText) {
+  for (unsigned int id = 16000; id <= 16035; ++id) {
     SCOPED_TRACE(id);
     CString s;
     const bool unused = id == 16015 || id == 16017 || id == 16019;

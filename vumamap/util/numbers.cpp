@@ -136,7 +136,14 @@ wchar_t* strtoken(wchar_t* buffer, const wchar_t* delimiters, wchar_t** pContext
 }
 
 double txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal) {
-  if (text == nullptr) return 0.0;
+  double value = 0.0;
+  txt2d(text, thousands, decimal, value);
+  return value;
+}
+
+bool txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal, double& value) {
+  value = 0.0;
+  if (text == nullptr) return false;
   if (decimal == L'\0') decimal = L'.';
   if (thousands == decimal) thousands = L'\0';  // the decimal separator wins
   const wchar_t* first = text;
@@ -145,7 +152,7 @@ double txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal) {
   while (last > first && vuma::text::IsSpace(last[-1])) --last;
   if (first < last && *first == L'+') {
     ++first;
-    if (first < last && (*first == L'-' || *first == L'+')) return 0.0;
+    if (first < last && (*first == L'-' || *first == L'+')) return false;
   }
   // Only digits, a sign, the decimal separator and an exponent make a number here: no inf
   // or nan, no hexadecimal, and no '.' that is not the decimal separator.
@@ -158,13 +165,15 @@ double txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal) {
     } else if (IsAsciiDigit(ch) || ch == L'-' || ch == L'+' || ch == L'e' || ch == L'E') {
       narrow.Push(static_cast<char>(ch));
     } else {
-      return 0.0;
+      return false;
     }
   }
-  if (narrow.size() == 0) return 0.0;
+  if (narrow.size() == 0) return false;
   const char* end = nullptr;
-  const double value = ParseNumber(narrow.data(), narrow.data() + narrow.size(), &end);
-  return end == narrow.data() + narrow.size() ? value : 0.0;
+  const double number = ParseNumber(narrow.data(), narrow.data() + narrow.size(), &end);
+  if (end != narrow.data() + narrow.size()) return false;
+  value = number;
+  return true;
 }
 
 CVUMAString d2txt(double value, int decimals, wchar_t thousands, wchar_t decimal, int bGroup) {

@@ -23,6 +23,9 @@ VUMAMAP_API wchar_t* strtoken(wchar_t* buffer, const wchar_t* delimiters, wchar_
 // separator all give 0.0). A NUL decimal separator stands for '.'; when both separators are
 // the same character it is the decimal one. Out-of-range numbers as for atod.
 VUMAMAP_API double txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal);
+// The same reading, telling a text that is not a number apart from one that writes 0: true
+// with the number in `value` when the text is one, false (and `value` 0.0) when not.
+VUMAMAP_API bool txt2d(const wchar_t* text, wchar_t thousands, wchar_t decimal, double& value);
 
 // Text of `value` with exactly `decimals` decimals (rounded to nearest, as printf rounds),
 // the integer digits grouped by three with `thousands` when bGroup is non-zero and

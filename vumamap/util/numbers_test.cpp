@@ -154,6 +154,34 @@ TEST(Txt2dTest, NotANumberGivesZero) {
   EXPECT_EQ(0.0, txt2d(L"1 2", L',', L'.'));
 }
 
+TEST(Txt2dTest, TellsANumberFromATextThatIsNone) {
+  struct Case {
+    const wchar_t* text;
+    wchar_t thousands;
+    wchar_t decimal;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {L"0", L',', L'.', true, 0.0},          {L" -0,000.0 ", L',', L'.', true, 0.0},
+      {L"1,234.5", L',', L'.', true, 1234.5}, {L"1.234,5", L'.', L',', true, 1234.5},
+      {L"four", L',', L'.', false, 0.0},      {L"12abc", L',', L'.', false, 0.0},
+      {L"1.5", L' ', L',', false, 0.0},       {L"", L',', L'.', false, 0.0},
+      {L",", L',', L'.', false, 0.0},         {L"-", L',', L'.', false, 0.0},
+      {L"nan", L',', L'.', false, 0.0},       {L"1e999", L',', L'.', true, HUGE_VAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.text)));
+    double value = -1.0;
+    EXPECT_EQ(txt2d(c.text, c.thousands, c.decimal, value), c.number);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(txt2d(c.text, c.thousands, c.decimal), c.value);
+  }
+  double value = -1.0;
+  EXPECT_FALSE(txt2d(nullptr, L',', L'.', value));
+  EXPECT_EQ(value, 0.0);
+}
+
 TEST(Txt2dTest, RoundTripsWithD2txt) {
   for (double v : {0.0, 1.0, -1.0, 1234567.891, -0.125, 999999.99, -1e15, 3.14159}) {
     for (int decs : {0, 2, 5}) {

@@ -12,5 +12,9 @@ CVUMAString LoadMessage(UINT id);
 CVUMAString LineMessage(UINT id, int nLine);
 // The key or heading is appended, not formatted, so a '%' in the file's text stays as it is.
 CVUMAString LineMessage(UINT id, int nLine, const CString& what);
+// The warning about value fields of a data section that are not numbers: how many there
+// were, and the line, column (from 1), variable name and text of the first.
+CVUMAString NotNumbersMessage(int nCount, int nLine, int nColumn, const CString& variable,
+                              const CString& text);
 
 }  // namespace vuma
