@@ -14,6 +14,13 @@
 namespace {
 
 std::atomic<long long> g_bytesBeforeFailure{-1};
+thread_local int t_firstError = 0;
+
+// The exception of a failed operation, its error kept for FirstFileError.
+CFileException Failed(int cause, int err, const std::string& path) {
+  if (t_firstError == 0) t_firstError = err;
+  return CFileException(cause, err, path);
+}
 
 // Bytes that may still be written before an injected failure; all of them when none is set.
 std::size_t AllowedBytes(std::size_t wanted) {
@@ -53,6 +60,11 @@ std::string TempNameFor(const std::string& target) {
 }
 
 }  // namespace
+
+namespace vuma {
+int FirstFileError() { return t_firstError; }
+void ClearFileError() { t_firstError = 0; }
+}  // namespace vuma
 
 namespace vuma::fault {
 void FailWritesAfter(long long bytes) { g_bytesBeforeFailure.store(bytes < 0 ? -1 : bytes); }
@@ -107,7 +119,8 @@ BOOL CFile::Open(const CString& path, UINT flags, CFileException* pError) {
     const int err = errno;
     m_tempPath.clear();
     m_bWriting = false;
-    if (pError) *pError = CFileException(CauseOf(err), err, target);
+    const CFileException error = Failed(CauseOf(err), err, target);
+    if (pError) *pError = error;
     return FALSE;
   }
   m_path = path;
@@ -122,7 +135,7 @@ UINT CFile::Read(void* buffer, UINT count) {
     const ssize_t n = ::read(m_fd, p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw CFileException(CauseOf(errno), errno, m_path.ToUtf8());
+      throw Failed(CauseOf(errno), errno, m_path.ToUtf8());
     }
     if (n == 0) break;
     done += static_cast<UINT>(n);
@@ -138,13 +151,13 @@ void CFile::Write(const void* buffer, UINT count) {
     const std::size_t allowed = AllowedBytes(count - done);
     if (allowed == 0) {
       m_bFailed = true;
-      throw CFileException(CFileException::diskFull, ENOSPC, m_path.ToUtf8());
+      throw Failed(CFileException::diskFull, ENOSPC, m_path.ToUtf8());
     }
     const ssize_t n = ::write(m_fd, p + done, allowed);
     if (n < 0) {
       if (errno == EINTR) continue;
       m_bFailed = true;
-      throw CFileException(CauseOf(errno), errno, m_path.ToUtf8());
+      throw Failed(CauseOf(errno), errno, m_path.ToUtf8());
     }
     ConsumeAllowance(static_cast<std::size_t>(n));
     done += static_cast<std::size_t>(n);
@@ -172,7 +185,7 @@ ULONGLONG CFile::GetLength() const {
 void CFile::Flush() {
   if (m_fd >= 0 && m_bWriting && ::fsync(m_fd) != 0 && errno != EINVAL) {
     m_bFailed = true;
-    throw CFileException(CauseOf(errno), errno, m_path.ToUtf8());
+    throw Failed(CauseOf(errno), errno, m_path.ToUtf8());
   }
 }
 
@@ -181,7 +194,7 @@ void CFile::Close() {
   if (m_tempPath.empty()) {
     const int rc = ::close(m_fd);
     m_fd = -1;
-    if (rc != 0 && m_bWriting) throw CFileException(CauseOf(errno), errno, m_path.ToUtf8());
+    if (rc != 0 && m_bWriting) throw Failed(CauseOf(errno), errno, m_path.ToUtf8());
     return;
   }
   // A new file: make it durable, then let it take the target's place.
@@ -195,7 +208,7 @@ void CFile::Close() {
   if (!err && ::rename(temp.c_str(), m_targetPath.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(temp.c_str());
-    throw CFileException(CauseOf(err), err, m_path.ToUtf8());
+    throw Failed(CauseOf(err), err, m_path.ToUtf8());
   }
 }
 

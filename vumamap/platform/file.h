@@ -103,3 +103,13 @@ class VUMAMAP_API CFile {
   std::string m_tempPath;  // non-empty while a new file is written beside its target
   std::string m_targetPath;  // the file a new file replaces: the target, or where its link leads
 };
+
+namespace vuma {
+
+// The system's error number (errno) of the first CFile operation on this thread that failed
+// since the last ClearFileError: an open, read, write, flush or close; 0 when none did. A
+// host reads it after a save that reported failure, to give the system's reason.
+VUMAMAP_API int FirstFileError();
+VUMAMAP_API void ClearFileError();
+
+}  // namespace vuma

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -196,6 +197,36 @@ TEST(CFileTest, InjectedWriteFailureKeepsTheEarlierFile) {
   file.Abort();
   EXPECT_EQ(ReadFile(path), "earlier file");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"map.mpc"});
+}
+
+TEST(CFileTest, FirstFileErrorKeepsTheSystemsReasonOfTheFirstFailure) {
+  TempDir folder;
+  const std::string path = folder.Path("map.mpc");
+  vuma::ClearFileError();
+  EXPECT_EQ(vuma::FirstFileError(), 0);
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(path), kCreateWrite));
+    Write(file, "fine");
+    file.Close();
+  }
+  EXPECT_EQ(vuma::FirstFileError(), 0);
+
+  // A full disk: the write's reason stays, not the close's that follows from it.
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(path), kCreateWrite));
+    vuma::fault::FailWritesAfter(0);
+    EXPECT_THROW(Write(file, "x"), CFileException);
+    vuma::fault::FailWritesAfter(-1);
+    EXPECT_THROW(file.Close(), CFileException);
+  }
+  EXPECT_EQ(vuma::FirstFileError(), ENOSPC);
+
+  vuma::ClearFileError();
+  CFile missing;
+  EXPECT_FALSE(missing.Open(CString(folder.Path("no/such/folder")), kCreateWrite));
+  EXPECT_EQ(vuma::FirstFileError(), ENOENT);
 }
 
 TEST(CFileTest, GetStatus) {
