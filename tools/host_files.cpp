@@ -50,13 +50,23 @@ void WriteWhole(const std::string& path, const std::string& content) {
 
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
   RequireReadable(path);
+  HostUi::BeginLoad();
   try {
     map.Load(path, quiet, bLoadFloat);
-  } catch (const render::LoadError&) {
+  } catch (const render::LoadError& e) {
+    HostUi::CountHeldBack();
     if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
+    const std::string cause = HostUi::FirstFailure();
+    if (e.ReasonInMessages() && !cause.empty()) throw Failure(e.what() + (": " + cause));
     throw;
   }
+  HostUi::CountHeldBack();
   if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
+}
+
+std::string SystemReason() {
+  const int err = vuma::FirstFileError();
+  return err ? std::string(": ") + std::strerror(err) : std::string();
 }
 
 }  // namespace vuma::cli

@@ -25,7 +25,12 @@ void RefuseToOverwrite(const std::string& output, const std::vector<std::string>
 // Writes the content whole, replacing the file only once it is complete.
 void WriteWhole(const std::string& path, const std::string& content);
 
-// Loads a map data file or a map through `map`; a load that Ctrl-C cancelled raises Failure.
+// Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
+// and so does one whose reason is only in the library's messages, with the first of them.
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
+
+// ": " and the system's reason of the first file operation that failed since
+// vuma::ClearFileError, or nothing when none did.
+std::string SystemReason();
 
 }  // namespace vuma::cli

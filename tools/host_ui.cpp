@@ -3,10 +3,14 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "vumamap/render/message_text.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::cli {
@@ -14,6 +18,22 @@ namespace vuma::cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+
+// Messages of one kind shown before the rest are only counted.
+constexpr int kShownOfAKind = 5;
+
+struct Kind {
+  std::string head;  // the first line of the first message of the kind
+  int shown = 0;
+  long long heldBack = 0;
+  int lastAnswer = IDOK;
+};
+
+bool g_quiet = false;
+bool g_verbose = false;
+std::map<std::string, Kind> g_kinds;  // by the first line without its digits
+std::vector<std::string> g_kindOrder;  // in the order first met
+std::string g_firstFailure;
 
 extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
@@ -63,14 +83,64 @@ int Ask(const CString& text, UINT type) {
   }
 }
 
-int ShowBox(const CString& text, UINT type) {
+bool IsQuestion(UINT type) {
   const UINT kind = type & MB_TYPEMASK;
-  if (kind == MB_YESNO || kind == MB_OKCANCEL) return Ask(text, type);
-  PrintMessage(text, type);
-  return IDOK;
+  return kind == MB_YESNO || kind == MB_OKCANCEL;
 }
 
-int QuietBox(const CString&, UINT type) {
+bool IsEverydayWarning(const CString& text) {
+  CString missingPolygons;
+  missingPolygons.LoadString(IDS_MISSING_POLYGONS);
+  return text == missingPolygons;
+}
+
+// Keeps the first message that may be the reason of a failure.
+void Remember(const CString& text, UINT type) {
+  const UINT icon = type & MB_ICONMASK;
+  if (!g_firstFailure.empty() || IsQuestion(type) || icon == MB_ICONWARNING ||
+      icon == MB_ICONINFORMATION || IsEverydayWarning(text))
+    return;
+  g_firstFailure = render::OneLine(text);
+}
+
+// The kind of a message: its first line without digits, so that the same message about
+// another line or area is of the same kind.
+std::string KindOf(const std::string& text) {
+  std::string kind;
+  for (char c : text) {
+    if (c == '\n') break;
+    if (!std::isdigit(static_cast<unsigned char>(c))) kind += c;
+  }
+  return kind;
+}
+
+int ShowBox(const CString& text, UINT type) {
+  Remember(text, type);
+  if (!g_verbose && IsEverydayWarning(text)) return IDOK;
+  const std::string utf8 = text.ToUtf8();
+  const std::string key = KindOf(utf8);
+  auto found = g_kinds.find(key);
+  if (found == g_kinds.end()) {
+    found = g_kinds.emplace(key, Kind{utf8.substr(0, utf8.find('\n'))}).first;
+    g_kindOrder.push_back(key);
+  }
+  Kind& kind = found->second;
+  if (kind.shown >= kShownOfAKind) {
+    ++kind.heldBack;
+    return kind.lastAnswer;
+  }
+  ++kind.shown;
+  if (IsQuestion(type)) {
+    kind.lastAnswer = Ask(text, type);
+  } else {
+    PrintMessage(text, type);
+    kind.lastAnswer = IDOK;
+  }
+  return kind.lastAnswer;
+}
+
+int QuietBox(const CString& text, UINT type) {
+  Remember(text, type);
   return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
@@ -127,7 +197,9 @@ void (*g_previousSigint)(int) = SIG_DFL;
 
 }  // namespace
 
-HostUi::HostUi(bool quiet) {
+HostUi::HostUi(bool quiet, bool verbose) {
+  g_quiet = quiet;
+  g_verbose = verbose;
   g_previousBox = AfxSetMessageBoxHandler(quiet ? AfxMessageBoxHandler(QuietBox)
                                                 : AfxMessageBoxHandler(ShowBox));
   g_progress = new TerminalProgress(!quiet && isatty(STDERR_FILENO));
@@ -136,6 +208,7 @@ HostUi::HostUi(bool quiet) {
 }
 
 HostUi::~HostUi() {
+  CountHeldBack();
   std::signal(SIGINT, g_previousSigint);
   SetProgressObserver(g_previousProgress);
   delete g_progress;
@@ -144,5 +217,26 @@ HostUi::~HostUi() {
 }
 
 bool HostUi::Interrupted() { return g_interrupted != 0; }
+
+void HostUi::Note(const std::string& text) {
+  if (!g_quiet) std::fprintf(stderr, "vumamap: note: %s\n", text.c_str());
+}
+
+void HostUi::BeginLoad() { g_firstFailure.clear(); }
+
+std::string HostUi::FirstFailure() { return g_firstFailure; }
+
+void HostUi::CountHeldBack() {
+  for (const std::string& key : g_kindOrder) {
+    Kind& kind = g_kinds[key];
+    if (kind.heldBack == 0) continue;
+    const CVUMAString count =
+        d2txt(static_cast<double>(kind.heldBack), 0, GetSystemThousandSeparator(L','),
+              GetSystemDecimalSeparator(L'.'));
+    std::fprintf(stderr, "vumamap: ... and %s more like \"%s\"\n", count.ToUtf8().c_str(),
+                 kind.head.c_str());
+    kind.heldBack = 0;
+  }
+}
 
 }  // namespace vuma::cli

@@ -3,7 +3,7 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
-#include "tools/number_text.h"
+#include "vumamap/render/number_text.h"
 #include "vumamap/render/map_facts.h"
 
 namespace vuma::cli {
@@ -25,11 +25,12 @@ int RunInfo(const Options& o) {
     std::printf("level %d\t%s\n", i, map.GetLevelName(i).ToUtf8().c_str());
   for (const auto& [depth, count] : f.areasPerDepth)
     std::printf("areas at depth %d\t%d\n", depth, count);
+  std::printf("areas without polygons\t%d\n", f.areasWithoutPolygons);
   std::printf("polygons\t%d (%d holes)\n", f.polygons, f.holes);
   std::printf("points\t%lld\n", f.points);
   if (f.mapPoints > 0)
-    std::printf("map bounds\tx %s to %s, y %s to %s\n", ShortestText(f.minX).c_str(),
-                ShortestText(f.maxX).c_str(), ShortestText(f.minY).c_str(), ShortestText(f.maxY).c_str());
+    std::printf("map bounds\tx %s to %s, y %s to %s\n", render::ShortestText(f.minX).c_str(),
+                render::ShortestText(f.maxX).c_str(), render::ShortestText(f.minY).c_str(), render::ShortestText(f.maxY).c_str());
   else if (!thematic.HasData())
     std::printf("map bounds\tnot loaded (compiled map file without map coordinates)\n");
   if (f.points > 0)

@@ -3,7 +3,8 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
-#include "tools/number_text.h"
+#include "tools/theme_notes.h"
+#include "vumamap/render/number_text.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/scene.h"
 
@@ -16,15 +17,15 @@ int RunLegend(const Options& o) {
   render::ThematicMap map;
   Load(map, path, o.quiet, 0);
   map.ApplyView(o.view);
-  map.ApplyTheme(o.theme);
+  NoteTheme(map, map.ApplyTheme(o.theme));
   std::printf("range\tlow\thigh\tcount\tcolor\n");
   for (const render::LegendRow& row : render::LegendRows(map.Legend())) {
     const std::string color = render::ColorHex(row.color);
     if (row.noData)
       std::printf("%s\t\t\t%d\t%s\n", row.range.c_str(), row.count, color.c_str());
     else
-      std::printf("%s\t%s\t%s\t%d\t%s\n", row.range.c_str(), ShortestText(row.low).c_str(),
-                  ShortestText(row.high).c_str(), row.count, color.c_str());
+      std::printf("%s\t%s\t%s\t%d\t%s\n", row.range.c_str(), render::ShortestText(row.low).c_str(),
+                  render::ShortestText(row.high).c_str(), row.count, color.c_str());
   }
   return 0;
 }

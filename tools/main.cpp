@@ -41,7 +41,7 @@ std::string Reason(const CException& e, const std::string& file) {
 }
 
 int Run(const Command& command, const Options& options) {
-  const HostUi ui(options.quiet);
+  const HostUi ui(options.quiet, options.verbose);
   const std::string file = options.files.empty() ? std::string() : options.files[0];
   try {
     return command.run(options);

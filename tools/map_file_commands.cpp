@@ -30,7 +30,9 @@ int RunCompile(const Options& o) {
   RefuseToOverwrite(output, {path});
   render::ThematicMap map;
   Load(map, path, o.quiet, 1);
-  if (!map.Map().SaveMpc(CVUMAString(CString(output)))) throw Failure("cannot write " + output);
+  vuma::ClearFileError();
+  if (!map.Map().SaveMpc(CVUMAString(CString(output))))
+    throw Failure("cannot write " + output + SystemReason());
   std::printf("%s\n", output.c_str());
   return 0;
 }
@@ -42,8 +44,9 @@ int RunTree(const Options& o) {
   RefuseToOverwrite(o.output, {path});
   render::ThematicMap map;
   Load(map, path, o.quiet, 0);
+  vuma::ClearFileError();
   if (!map.Map().WriteTreeFile(CVUMAString(CString(o.output)), CVUMAString(CString(o.baseUrl))))
-    throw Failure("cannot write " + o.output);
+    throw Failure("cannot write " + o.output + SystemReason());
   std::printf("%s\n", o.output.c_str());
   return 0;
 }

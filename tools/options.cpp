@@ -113,13 +113,15 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--method", nullptr, "M", kThemeOptions,
        "counts (equal counts, default), widths (equal widths),\n"
-       "bounds (the lower bounds of --bounds) or jenks (natural breaks)",
+       "bounds (the breaks of --bounds) or jenks (natural breaks)",
        [](Options& o, const std::string& v) { o.theme.method = ParseMethod(v); }},
       {"--bounds", nullptr, "A,B,...", kThemeOptions,
-       "lower bounds of the intervals, for --method bounds",
+       "the breaks between the intervals, for --method bounds: n-1\n"
+       "increasing values for n intervals; \"1000,5000\" gives three\n"
+       "(the smallest value to 999, 1,000 to 4,999, 5,000 and above)",
        [](Options& o, const std::string& v) {
          for (const std::string& item : SplitList(v))
-           o.theme.bounds.push_back(ParseDouble("--bounds", item));
+           o.theme.breaks.push_back(ParseDouble("--bounds", item));
        }},
       {"--scheme", nullptr, "S", kThemeOptions,
        "palette 0 to 5 (default 1): 0 blue to red, 1 blue, 2 green,\n"
@@ -138,7 +140,8 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) {
          o.theme.noDataColor = ParseColorOption("--no-data-color", v);
        }},
-      {"--reverse", nullptr, nullptr, kThemeOptions, "apply the palette in reverse order",
+      {"--reverse", nullptr, nullptr, kThemeOptions,
+       "apply the palette (or the colours of --colors) in reverse order",
        [](Options& o, const std::string&) { o.theme.reverse = true; }},
       {"--level", nullptr, "N", kViewOptions,
        "draw level: the depth of the areas drawn (default: the level of\n"
@@ -151,6 +154,10 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) { o.view.zoom = v; }},
       {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
        [](Options& o, const std::string&) { o.quiet = true; }},
+      {"--verbose", nullptr, nullptr, 0,
+       "also show the warnings that maps of groups without outlines\n"
+       "of their own always give",
+       [](Options& o, const std::string&) { o.verbose = true; }},
       {"--help", "-h", nullptr, 0, "show this help",
        [](Options& o, const std::string&) { o.help = true; }},
   };
@@ -166,16 +173,18 @@ void CheckTheme(Options& o) {
   render::Theme& t = o.theme;
   if (!t.var2.empty() && t.calc < 0) throw UsageError("--var2 needs --calc");
   if (t.calc >= 0 && t.var2.empty()) throw UsageError("--calc needs --var2");
-  const int maxIntervals = CLegend::kMaxIntervals;
   if (t.method == render::Method::kBounds) {
-    if (t.bounds.empty()) throw UsageError("--method bounds needs --bounds");
-    if (!o.Given("--intervals")) t.intervals = static_cast<int>(t.bounds.size());
-    if (static_cast<int>(t.bounds.size()) > maxIntervals)
-      throw UsageError("--bounds gives more than 7 lower bounds");
-    if (static_cast<int>(t.bounds.size()) != t.intervals)
-      throw UsageError("--bounds gives " + std::to_string(t.bounds.size()) +
-                       " lower bounds for " + std::to_string(t.intervals) + " intervals");
-  } else if (!t.bounds.empty()) {
+    if (t.breaks.empty()) throw UsageError("--method bounds needs --bounds");
+    if (!o.Given("--intervals")) t.intervals = static_cast<int>(t.breaks.size()) + 1;
+    if (static_cast<int>(t.breaks.size()) >= CLegend::kMaxIntervals)
+      throw UsageError("--bounds gives " + std::to_string(t.breaks.size()) +
+                       " breaks; at most 6 divide the 7 intervals a legend holds");
+    try {
+      render::CheckBreaks(t.breaks, t.intervals);
+    } catch (const render::SettingError& e) {
+      throw UsageError(std::string("--bounds: ") + e.what());
+    }
+  } else if (!t.breaks.empty()) {
     throw UsageError("--bounds needs --method bounds");
   }
   if (!t.colors.empty()) {
@@ -193,6 +202,15 @@ void CheckTheme(Options& o) {
 
 bool Options::Given(const std::string& name) const {
   return std::find(given.begin(), given.end(), name) != given.end();
+}
+
+std::string FirstGivenOf(const Options& o, unsigned groups) {
+  for (const std::string& name : o.given) {
+    for (const OptionSpec& s : OptionTable()) {
+      if (name == s.name && (s.group & groups) != 0) return name;
+    }
+  }
+  return std::string();
 }
 
 Options Parse(const Command& command, const std::vector<std::string>& args) {

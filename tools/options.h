@@ -32,6 +32,7 @@ struct Options {
   std::string baseUrl;
   int width = 900;
   bool quiet = false;
+  bool verbose = false;
   bool help = false;
   render::Theme theme;
   render::View view;
@@ -41,6 +42,9 @@ struct Options {
 };
 
 struct Command;
+
+// The first option given of these groups, as its long name; empty when none was.
+std::string FirstGivenOf(const Options& o, unsigned groups);
 
 // Parses the arguments after the command's name.
 Options Parse(const Command& command, const std::vector<std::string>& args);

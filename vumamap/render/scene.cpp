@@ -1,14 +1,26 @@
 // The scene of a thematic map.
 #include "vumamap/render/scene.h"
 
+#include <algorithm>
+
 #include "vumamap/render/area_codes.h"
 
 namespace vuma::render {
 
 std::vector<LegendRow> LegendRows(const CLegend& legend) {
   std::vector<LegendRow> rows;
-  for (int i = 0; i < legend.m_iNumIntervals && i < CLegend::kMaxIntervals; ++i) {
+  // An equal-count legend makes n intervals whatever the values; over fewer distinct values
+  // than that the ones left empty are placeholders with made-up bounds, and are left out.
+  // Other legends keep empty intervals between those that hold values (a range no value
+  // falls in) but not before the first or after the last. None hold a value when no area
+  // shown has one.
+  int first = 0;
+  int last = std::min(legend.m_iNumIntervals, CLegend::kMaxIntervals) - 1;
+  while (first <= last && legend.m_aIntervals[first].m_iCount == 0) ++first;
+  while (last >= first && legend.m_aIntervals[last].m_iCount == 0) --last;
+  for (int i = first; i <= last; ++i) {
     const CLegendInterval& e = legend.m_aIntervals[i];
+    if (e.m_iCount == 0 && legend.m_iMethod == CLegend::kMethodCounts) continue;
     rows.push_back({e.m_color, e.m_csRange.ToUtf8(), e.m_dLow, e.m_dHigh, e.m_iCount, false});
   }
   if (legend.IsMissingData()) {
@@ -37,7 +49,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas) {
     a.name = area->GetName().ToUtf8();
     a.codes = CodesText(area->GetArea());
     a.rings = RingsOf(area);
-    a.tooltip = a.name + " (" + a.codes + ")";
+    a.tooltip = a.codes.empty() ? a.name : a.name + " (" + a.codes + ")";
     if (map.HasData()) {
       a.value = doc.GetDataStr(area).ToUtf8();
       a.tooltip += ": " + a.value;

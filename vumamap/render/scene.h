@@ -16,7 +16,7 @@ struct SceneArea {
   std::string name;
   std::string codes;    // as CodesText gives them
   std::string value;    // the value text of the data (GetDataStr); empty for a map alone
-  std::string tooltip;  // "name (codes): value"
+  std::string tooltip;  // "name (codes): value"; no brackets for the whole map, which has none
   bool filled = false;  // false: outline only
   COLORREF fill = 0;
   std::vector<const CPolygon*> rings;  // drawing coordinates
@@ -39,8 +39,10 @@ struct Scene {
   std::vector<LegendRow> legend;
 };
 
-// The legend's rows in use: its intervals, then the "No data" entry when an area shown has
-// no value.
+// The legend's rows worth showing: its intervals from the first that holds a value to the
+// last (empty ones between kept, except in an equal-count legend, where they are
+// placeholders), then the "No data" entry when an area shown has no value. With no value
+// shown, only "No data".
 VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend);
 
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a

@@ -1,12 +1,20 @@
 // ThematicMap: loading, view and theme.
 #include "vumamap/render/thematic_map.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <set>
 
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/message_text.h"
+#include "vumamap/render/number_text.h"
 
 namespace vuma::render {
 
@@ -22,6 +30,41 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
     if (std::tolower(a) != std::tolower(b)) return false;
   }
   return true;
+}
+
+// Why a file the load needed cannot be read, as ": it is a folder" or ": " and the system's
+// reason; empty when nothing plain is wrong with it.
+std::string WhyUnreadable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string(": ") + std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return ": it is a folder";
+  if (::access(path.c_str(), R_OK) != 0) return std::string(": ") + std::strerror(errno);
+  return std::string();
+}
+
+bool StartsWith(const CString& text, UINT id) {
+  CString head;
+  head.LoadString(id);
+  return !head.IsEmpty() && text.Left(head.GetLength()) == head;
+}
+
+// The variable shown, or the calculation of two, as the title names them.
+std::string ShownName(CVUMAMap& map, CVUMAData& data) {
+  const std::string first = Utf8(data.GetVarName(data.GetVar1Selected()));
+  const int calc = data.GetCalcSelected();
+  if (calc < 0) return first;
+  const char* joint = (calc == 0 || calc == 3) ? " - " : " / ";
+  return first + joint + Utf8(data.GetVarName(data.GetVar2Selected())) + " (" +
+         Utf8(map.GetCalcName(calc)) + ")";
+}
+
+// The levels of the areas under `area` (itself included) whose value at `selected` is present.
+void LevelsWithValues(const CMapOb* area, int selected, std::set<int>& levels) {
+  const CAreaData* rec = area->GetAreaData();
+  if (rec != nullptr && selected < rec->GetNumValues() && rec->GetValue(selected) != NO_VALUE)
+    levels.insert(area->GetLevel());
+  for (int i = 0; i < area->GetNumChildren(); ++i)
+    LevelsWithValues(area->GetChild(i), selected, levels);
 }
 
 int LegendMethod(Method method) {
@@ -55,18 +98,31 @@ bool ThematicMap::IsDataFile(const std::string& path) { return EndsWithNoCase(pa
 void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   m_path = path;
   if (!IsDataFile(path)) {
-    if (!m_map->Build(CString(path), bLoadFloat, 1)) throw LoadError(path + ": map not loaded");
+    if (!m_map->Build(CString(path), bLoadFloat, 1)) {
+      const std::string why = WhyUnreadable(path);
+      throw LoadError(path + ": map not loaded" + why, why.empty());
+    }
     return;
   }
   m_hasData = true;
-  if (!m_data->Build(CString(path), 1, quiet ? 1 : 0)) {
-    std::string reason = Utf8(m_data->GetError());
-    const auto nl = reason.find('\n');
-    if (nl != std::string::npos) reason.resize(nl);
+  const bool loaded = m_data->Build(CString(path), 1, quiet ? 1 : 0) != 0;
+  const CString& error = m_data->GetError();
+  const std::string base = Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile()));
+  if (!loaded && StartsWith(error, IDS_CANT_FIND_MAP))
+    throw LoadError(path + " not loaded: " + OneLine(error) + " (looked for " + base +
+                    ".mpc and " + base + ".map)");
+  // A map that was found but not read: the data reader goes on without it, or stops with
+  // whatever its error text last held, which need not be about the map.
+  if (!m_map->IsBuilt() && !m_data->GetMapFile().IsEmpty()) {
+    const std::string chosen = base + (m_data->IsTextMapUsed() ? ".map" : ".mpc");
+    const std::string why = WhyUnreadable(chosen);
+    throw LoadError(path + ": its map " + chosen + " could not be loaded" + why, why.empty());
+  }
+  if (!loaded) {
+    const std::string reason = OneLine(error);
     throw LoadError(path + " not loaded" + (reason.empty() ? std::string() : ": " + reason));
   }
-  if (!m_map->IsBuilt())
-    throw LoadError(path + ": its map " + Utf8(m_data->GetMapFile()) + " could not be loaded");
+  if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
 }
 
@@ -123,22 +179,22 @@ int ThematicMap::FindVariable(const std::string& spec, const char* what) {
                      names + ")");
 }
 
-void ThematicMap::ApplyTheme(const Theme& t) {
-  if (!m_hasData) throw SettingError("a theme needs a map data file");
-  CLegend& legend = *m_legend;
-  legend.m_iNumIntervals = t.intervals;
-  legend.m_iMethod = LegendMethod(t.method);
-  legend.m_iScheme = t.colors.empty() ? t.scheme : CLegend::kSchemeUser;
-  legend.m_bReverse = t.reverse ? 1 : 0;
-  for (std::size_t i = 0; i < t.bounds.size() && i < CLegend::kMaxIntervals; ++i)
-    legend.m_aIntervals[i].m_dLow = t.bounds[i];
-  if (!t.colors.empty()) {
-    for (std::size_t i = 0; i < t.colors.size() && i < CLegend::kMaxIntervals; ++i)
-      legend.m_aIntervals[i].m_color = t.colors[i];
-    legend.m_aIntervals[CLegend::kNoDataEntry].m_color = t.noDataColor;
-    legend.m_bCustomSaved = 0;
+void CheckBreaks(const std::vector<double>& breaks, int intervals) {
+  if (static_cast<int>(breaks.size()) != intervals - 1)
+    throw SettingError(std::to_string(intervals) + " intervals need " +
+                       std::to_string(intervals - 1) + (intervals == 2 ? " break" : " breaks") +
+                       " between them, not " + std::to_string(breaks.size()));
+  for (std::size_t i = 0; i < breaks.size(); ++i) {
+    if (!std::isfinite(breaks[i])) throw SettingError("a break must be a finite number");
+    if (i > 0 && !(breaks[i - 1] < breaks[i]))
+      throw SettingError("breaks must increase, but " + ShortestText(breaks[i]) + " follows " +
+                         ShortestText(breaks[i - 1]));
   }
+}
 
+ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
+  if (!m_hasData) throw SettingError("a theme needs a map data file");
+  if (t.method == Method::kBounds) CheckBreaks(t.breaks, t.intervals);
   CVUMAData& data = *m_data;
   data.SetVar1Selected(t.var1.empty() ? 0 : FindVariable(t.var1, "variable"));
   if (!t.var2.empty()) {
@@ -149,16 +205,40 @@ void ThematicMap::ApplyTheme(const Theme& t) {
     data.SetVar2Selected(-1);
     data.SetCalcSelected(-1);
   }
-
-  if (t.method == Method::kJenks) {
-    std::vector<double> values;
-    const int selected = data.GetSelected();
+  const int selected = data.GetSelected();
+  // The present values of the view, for the methods that place bounds here.
+  std::vector<double> values;
+  if (t.method == Method::kBounds || t.method == Method::kJenks) {
     for (CMapOb* area : AreasAtLevel(m_map->GetDrawRoot(), m_map->GetDrawLevel())) {
       const CAreaData* rec = area->GetAreaData();
       if (!rec) continue;
       const double v = rec->GetValue(selected);
       if (v != NO_VALUE && std::isfinite(v)) values.push_back(v);
     }
+  }
+
+  CLegend& legend = *m_legend;
+  legend.m_iNumIntervals = t.intervals;
+  legend.m_iMethod = LegendMethod(t.method);
+  legend.m_iScheme = t.colors.empty() ? t.scheme : CLegend::kSchemeUser;
+  legend.m_bReverse = t.reverse && t.colors.empty() ? 1 : 0;
+  if (t.method == Method::kBounds) {
+    // The legend's lowest interval starts at the smallest value: below the first break,
+    // with a bound step to spare so that the legend does not move the break up.
+    const double step = std::pow(10.0, -std::max(0, data.GetVarDecs(selected)));
+    double lowest = !t.breaks.empty() ? t.breaks[0] - step : values.empty() ? 0.0 : values[0];
+    for (double v : values) lowest = std::min(lowest, v);
+    legend.m_aIntervals[0].m_dLow = lowest;
+    for (std::size_t i = 0; i < t.breaks.size(); ++i) legend.m_aIntervals[i + 1].m_dLow = t.breaks[i];
+  }
+  if (!t.colors.empty()) {
+    const std::size_t n = std::min<std::size_t>(t.colors.size(), CLegend::kMaxIntervals);
+    for (std::size_t i = 0; i < n; ++i)
+      legend.m_aIntervals[i].m_color = t.colors[t.reverse ? n - 1 - i : i];
+    legend.m_aIntervals[CLegend::kNoDataEntry].m_color = t.noDataColor;
+    legend.m_bCustomSaved = 0;
+  }
+  if (t.method == Method::kJenks) {
     const std::vector<double> lows = NaturalBreaks(values, t.intervals);
     if (!lows.empty()) {
       legend.m_iNumIntervals = static_cast<int>(lows.size());
@@ -166,6 +246,20 @@ void ThematicMap::ApplyTheme(const Theme& t) {
     }
   }
   legend.UpdateData(m_map.get(), &data);
+
+  ThemeFacts facts;
+  facts.shown = ShownName(*m_map, data);
+  facts.intervals = t.intervals;
+  facts.areas = legend.m_aValues.GetSize();
+  for (int i = legend.m_iFirstValid; i <= legend.m_iLastValue; ++i) {
+    ++facts.withValue;
+    if (i == legend.m_iFirstValid || legend.m_aValues[i] != legend.m_aValues[i - 1])
+      ++facts.distinctValues;
+  }
+  std::set<int> levels;
+  LevelsWithValues(m_map->GetDrawRoot(), selected, levels);
+  facts.levelsWithValues.assign(levels.begin(), levels.end());
+  return facts;
 }
 
 }  // namespace vuma::render

@@ -14,9 +14,16 @@
 
 namespace vuma::render {
 
-// A file that could not be loaded; what() is a one-line reason.
+// A file that could not be loaded; what() is a one-line reason. When ReasonInMessages(), the
+// map reader said why only in its messages (a bad line of a map file, say), which a host
+// that keeps them may add to what().
 struct VUMAMAP_API LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit LoadError(const std::string& what, bool reasonInMessages = false)
+      : std::runtime_error(what), m_reasonInMessages(reasonInMessages) {}
+  bool ReasonInMessages() const { return m_reasonInMessages; }
+
+ private:
+  bool m_reasonInMessages;
 };
 
 // A setting that does not fit the loaded file (an unknown variable, codes of no area, ...);
@@ -34,11 +41,29 @@ struct Theme {
   int calc = -1;     // -1 none, else 0 percent change, 1 percent, 2 ratio, 3 difference
   int intervals = 5;
   Method method = Method::kCounts;
-  std::vector<double> bounds;  // lower bounds, one per interval, for kBounds
+  // For kBounds: the inner class breaks, intervals - 1 of them, strictly increasing; the
+  // lowest interval starts at the smallest value shown.
+  std::vector<double> breaks;
   int scheme = CLegend::kSchemeBlues;
   std::vector<COLORREF> colors;  // the user's own colours, one per interval: kSchemeUser
   COLORREF noDataColor = 0x00FFFFFF;  // with colors
-  bool reverse = false;
+  bool reverse = false;               // the palette's or the user's colours, last first
+};
+
+// Raises SettingError unless the breaks can divide `intervals` intervals: intervals - 1 finite
+// numbers, each above the one before.
+VUMAMAP_API void CheckBreaks(const std::vector<double>& breaks, int intervals);
+
+// What a theme made of the areas of the view, for a host to tell the user what the legend
+// cannot: that no area has a value, or that there are fewer distinct values than intervals.
+struct ThemeFacts {
+  std::string shown;     // the variable, or "A / B (Ratio)" for a calculation
+  int areas = 0;         // areas drawn
+  int withValue = 0;     // of them, those with a value
+  int distinctValues = 0;
+  int intervals = 0;     // intervals asked for
+  // The draw levels at which areas under the draw root have a value, ascending.
+  std::vector<int> levelsWithValues;
 };
 
 // Where on the map.
@@ -59,7 +84,9 @@ class VUMAMAP_API ThematicMap {
 
   // Loads a map data file with the map it names, or a map file or compiled map file alone
   // (with map coordinates when bLoadFloat). Messages go through the message-box handler;
-  // quiet passes the data reader's quiet flag. Raises LoadError.
+  // quiet passes the data reader's quiet flag. Raises LoadError with the data reader's reason
+  // on one line, the paths it looked at for a map it did not find, and why a map it found
+  // could not be read when that is plain (a folder, a file it may not read).
   void Load(const std::string& path, bool quiet, int bLoadFloat);
 
   // The files the load read or would read on a later load: the file itself, the map it
@@ -71,9 +98,10 @@ class VUMAMAP_API ThematicMap {
   std::vector<CMapOb*> ApplyView(const View& view);
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
-  // the current view. Needs a data file; raises SettingError for a setting the file cannot
-  // take (an unknown variable, say).
-  void ApplyTheme(const Theme& theme);
+  // the current view, and returns what came of it. Needs a data file; raises SettingError for
+  // a setting the file cannot take (an unknown variable, breaks that do not fit, say).
+  // Linear in the areas under the draw root, after the legend's sort.
+  ThemeFacts ApplyTheme(const Theme& theme);
 
   bool HasData() const { return m_hasData; }
   const std::string& Path() const { return m_path; }
