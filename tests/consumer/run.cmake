@@ -1,12 +1,21 @@
-# Installs the built library into a fresh prefix, checks that the installed tree holds public
-# headers only, then configures, builds and runs the consumer project against it. Run with
+# Installs the built library into a fresh prefix, runs the installed host from there (it must
+# find its libraries without help), checks that the installed tree holds public headers only,
+# then configures, builds and runs the consumer project against it. Run with
 # -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... and optionally -DCONSUMER_FLAGS=... (compiler
-# flags of the consumer, such as its sanitizers).
+# flags of the consumer, such as its sanitizers) and -DINSTALLED_HOST=bin/vumamap (the host's
+# place in the prefix, when it was built).
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "install failed")
+endif()
+if(INSTALLED_HOST)
+  execute_process(COMMAND ${WORK_DIR}/prefix/${INSTALLED_HOST} --version RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc OR NOT out MATCHES "^vumamap [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "the installed host does not run: ${rc} ${out}${err}")
+  endif()
 endif()
 
 # No internal header and no test helper is installed, and every installed header compiles on
