@@ -134,13 +134,90 @@ class RenderTest(Workspace):
         self.assertIn("<no data>", alamance[0].find(f"{SVG}title").text)
 
     def test_user_bounds_and_colours(self):
-        root = self.render("--var", "BIR74", "--method", "bounds", "--bounds", "0,1000,5000",
-                           "--colors", "#ff0000,#00ff00,#0000ff")
+        # Two breaks make three intervals; the lowest starts at the smallest value.
+        options = ("--var", "BIR74", "--method", "bounds", "--bounds", "1000,5000")
+        root = self.render(*options, "--colors", "#ff0000,#00ff00,#0000ff")
         fills = {p.get("fill") for p in root.findall(f".//{SVG}path[@class='area']")}
         self.assertEqual(fills, {"#ff0000", "#00ff00", "#0000ff"})
-        legend = legend_rows(run("legend", self.mdf, "--var", "BIR74", "--method", "bounds",
-                                 "--bounds", "0,1000,5000").stdout)
+        legend = legend_rows(run("legend", self.mdf, *options).stdout)
         self.assertEqual([r["low"] for r in legend], [248.0, 1000.0, 5000.0])
+        self.assertEqual([r["high"] for r in legend], [999.0, 4999.0, 21588.0])
+        self.assertEqual(sum(r["count"] for r in legend), 100)
+
+    def test_reverse_turns_the_users_colours_round_too(self):
+        colours = ["#ff0000", "#00ff00", "#0000ff"]
+        options = ("--var", "BIR74", "--intervals", "3", "--colors", ",".join(colours))
+        plain = legend_rows(run("legend", self.mdf, *options).stdout)
+        reversed_ = legend_rows(run("legend", self.mdf, *options, "--reverse").stdout)
+        self.assertEqual([r["color"] for r in plain], colours)
+        self.assertEqual([r["color"] for r in reversed_], colours[::-1])
+        self.assertEqual([r["count"] for r in reversed_], [r["count"] for r in plain])
+
+    def test_a_level_without_values_says_where_they_are(self):
+        out = self.path("state.svg")
+        r = run("render", self.mdf, "-o", out, "--level", "1")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("no area at level 1 has a value for BIR74; the values are at level 2",
+                      r.stderr)
+        entries = ET.parse(out).getroot().findall(f".//{SVG}g[@class='entry']")
+        self.assertEqual([e.find(f"{SVG}text").text for e in entries], ["No data (1)"])
+        legend = run("legend", self.mdf, "--level", "1")
+        self.assertEqual([r["range"] for r in legend_rows(legend.stdout)], ["No data"])
+        self.assertEqual(run("legend", self.mdf, "--level", "1", "-q").stderr, "")
+        # The whole map has no codes, so its hover text has no brackets.
+        root = self.render("--level", "0")
+        titles = [p.find(f"{SVG}title").text
+                  for p in root.findall(f".//{SVG}path[@class='area']")]
+        self.assertEqual(titles, ["North Carolina SIDS: <no data>"])
+
+    def test_fewer_distinct_values_than_intervals(self):
+        with open(self.mdf, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        high = 0
+        for i, line in enumerate(lines[12:], start=12):
+            fields = line.split("\t")
+            if len(fields) > 3:
+                fields[3] = "4,673" if i % 3 == 0 else "5"
+                high += fields[3] == "4,673"
+                lines[i] = "\t".join(fields)
+        with open(self.mdf, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+        for method in ("counts", "widths", "jenks"):
+            with self.subTest(method=method):
+                r = run("legend", self.mdf, "--var", "BIR74", "--method", method)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(r.stderr.count("only 2 distinct values for 5 intervals"), 1,
+                                 r.stderr)
+                rows = legend_rows(r.stdout)
+                self.assertEqual(rows[0]["low"], 5.0)
+                self.assertEqual(rows[-1]["high"], 4673.0)
+                self.assertEqual(sum(row["count"] for row in rows), 100)
+                if method != "widths":
+                    self.assertEqual(len(rows), 2, r.stdout)
+                    self.assertTrue(all(row["count"] > 0 for row in rows), r.stdout)
+        entries = self.render("--var", "BIR74").findall(f".//{SVG}g[@class='entry']")
+        self.assertEqual([e.find(f"{SVG}text").text for e in entries],
+                         [f"5 to 5 ({100 - high})", f"4,673 to 4,673 ({high})"])
+
+    def test_a_value_that_is_not_a_number_is_missing_and_named(self):
+        with open(self.mdf, encoding="utf-8") as f:
+            text = f.read()
+        text = text.replace("37\t1\tAlamance\t4,672\t", "37\t1\tAlamance\tfour\t")
+        text = text.replace("37\t3\tAlexander\t1,333\t", "37\t3\tAlexander\t12abc\t")
+        with open(self.mdf, "w", encoding="utf-8") as f:
+            f.write(text)
+        r = run("legend", self.mdf, "--var", "BIR74")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr.strip(),
+                         "vumamap: warning: Values that are not numbers are held as missing: "
+                         "2, the first at line 13, column 4 (BIR74): four")
+        rows = legend_rows(r.stdout)
+        self.assertEqual(rows[0]["low"], 248.0)
+        self.assertEqual(rows[-1], {"range": "No data", "low": None, "high": None, "count": 2,
+                                    "color": "#ffffff"})
+        self.assertEqual(run("legend", self.mdf, "-q").stderr, "")
+        info = run("info", self.mdf, "-q")
+        self.assertIn("variable 1\tBIR74\tdecimals 0\tmissing 2\n", info.stdout)
 
     def test_zoom_and_level(self):
         root = self.render("--zoom", "37", "--level", "1")
@@ -212,7 +289,14 @@ class UsageTest(Workspace):
             ("render", self.mdf, "-o", "x.svg", "--colors", "red"),
             ("render", self.mdf, "-o", "x.svg", "--method", "bounds"),
             ("render", self.mdf, "-o", "x.svg", "--bounds", "1,2", "--method", "bounds",
-             "--intervals", "3"),
+             "--intervals", "4"),
+            ("render", self.mdf, "-o", "x.svg", "--method", "bounds", "--bounds", "5000,1000"),
+            ("render", self.mdf, "-o", "x.svg", "--method", "bounds", "--bounds", "1,1"),
+            ("render", self.mdf, "-o", "x.svg", "--method", "bounds", "--bounds", "1,inf"),
+            ("render", self.mdf, "-o", "x.svg", "--method", "bounds", "--bounds", "1,2,3,4,5,6,7"),
+            ("render", self.map, "-o", "x.svg", "--var", "BIR74"),
+            ("render", self.map, "-o", "x.svg", "--intervals", "3"),
+            ("render", self.map, "-o", "x.svg", "--reverse"),
             ("render", self.mdf, "-o", "x.svg", "--frob"),
             ("render", self.mdf, "-o", "x.svg", "--var", "NOSUCH"),
             ("legend",),
@@ -228,6 +312,24 @@ class UsageTest(Workspace):
                     # Messages of a load may come first; the reason is the last line.
                     self.assertRegex(r.stderr.strip().split("\n")[-1],
                                      r"^vumamap( \w+)?: .+ \(see 'vumamap ([a-z]+ )?--help'\)$")
+
+    def test_the_reason_names_what_is_wrong(self):
+        cases = [
+            (("--method", "bounds", "--bounds", "5000,1000"),
+             "--bounds: breaks must increase, but 1000 follows 5000"),
+            (("--method", "bounds", "--bounds", "1,2", "--intervals", "4"),
+             "--bounds: 4 intervals need 3 breaks between them, not 2"),
+        ]
+        for options, reason in cases:
+            with self.subTest(options=options):
+                r = run("legend", self.mdf, *options)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn(reason, r.stderr)
+        r = run("render", self.map, "-o", self.path("x.svg"), "--var", "BIR74")
+        self.assertIn("--var needs a map data file", r.stderr)
+        self.assertFalse(os.path.exists(self.path("x.svg")))
+        help_text = run("render", "--help").stdout
+        self.assertIn("n-1", help_text)
 
     def test_help_and_version(self):
         for cmd in ("render", "legend", "info", "compile", "tree", "hit"):
@@ -269,6 +371,75 @@ class UsageTest(Workspace):
         r = run("render", self.mdf, "-o", self.path("x.svg"), "--quiet")
         self.assertEqual(r.returncode, 1)
         self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
+        base = os.path.join(self.dir, "nc")
+        self.assertIn(f"(looked for {base}.mpc and {base}.map)", r.stderr)
+
+    def write_mdf(self, text):
+        with open(self.mdf, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def test_every_failure_says_why_also_when_quiet(self):
+        with open(self.mdf, encoding="utf-8") as f:
+            sample = f.read()
+        header = sample[: sample.index("[Data]\n") + len("[Data]\n")]
+        os.mkdir(self.path("folder.map"))
+        cases = [
+            ("a MapFile that names a folder", sample.replace("MapFile=nc", "MapFile=folder"),
+             "folder.map could not be loaded: it is a folder"),
+            ("no column header line", header,
+             "No column header line after the [Data] heading at line 11"),
+            ("a column header line of tabs only", header + "\t\t\t\t\n",
+             "No column header line after the [Data] heading at line 11"),
+        ]
+        for name, text, reason in cases:
+            with self.subTest(name):
+                self.write_mdf(text)
+                for quiet in ((), ("--quiet",)):
+                    r = run("legend", self.mdf, *quiet, stdin=subprocess.DEVNULL)
+                    self.assertEqual(r.returncode, 1)
+                    last = r.stderr.strip().split("\n")[-1]
+                    self.assertIn(reason, last)
+                    if quiet:
+                        self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
+        # A map whose reader says why only in its messages.
+        with open(self.path("broken.map"), "w") as f:
+            f.write("MapName=no heading\n")
+        self.write_mdf(sample.replace("MapFile=nc", "MapFile=broken"))
+        for args in (("legend", self.mdf), ("render", self.path("broken.map"), "-o",
+                                             self.path("x.svg"))):
+            with self.subTest(args=args):
+                r = run(*args, "--quiet")
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
+                self.assertIn("Didn't find [MAP] section heading", r.stderr)
+
+    def test_many_messages_of_one_kind_are_counted(self):
+        with open(self.mdf, "a", encoding="utf-8") as f:
+            for i in range(100000):
+                f.write(f"99\t{i}\tNowhere\t1\t1\t1\t1\t1\t1\n")
+        r = run("legend", self.mdf, stdin=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 0, r.stderr[-500:])
+        self.assertEqual(r.stderr.count("Area in .MDF not found in map file:"), 6)
+        self.assertIn('vumamap: ... and 99,995 more like "Area in .MDF not found in map file:"\n',
+                      r.stderr)
+        self.assertLess(len(r.stderr.split("\n")), 40)
+
+    def test_a_full_disk_gives_the_systems_reason(self):
+        def small_files():
+            import resource
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        cases = [("compile", self.map, "-o", self.path("out.mpc")),
+                 ("tree", self.map, "-o", self.path("out.txt"), "--base-url", "x")]
+        for args in cases:
+            with self.subTest(args[0]):
+                r = subprocess.run([VUMAMAP, *args, "--quiet"], capture_output=True, text=True,
+                                   preexec_fn=small_files, timeout=60)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr, f"vumamap: cannot write {args[3]}: File too large\n")
+                self.assertFalse(os.path.exists(args[3]))
+                self.assertEqual([n for n in os.listdir(self.dir) if ".tmp" in n], [])
 
 
 class QuestionTest(Workspace):
@@ -291,9 +462,9 @@ class QuestionTest(Workspace):
         self.assertIn("Name  =  Nowhere", r.stderr)
         self.assertIn("(answered OK)", r.stderr)
 
-    def run_on_terminal(self, *args, answer=b""):
-        """Runs the host with a terminal for its input and output, answering every [y/n]
-        prompt with `answer`; returns the exit status and everything it wrote."""
+    def run_on_terminal(self, *args, answer=b"", prompt=b"[y/n] "):
+        """Runs the host with a terminal for its input and output, answering every `prompt`
+        with `answer`; returns the exit status and everything it wrote."""
         try:
             pid, fd = pty.fork()
         except OSError as e:
@@ -314,7 +485,7 @@ class QuestionTest(Workspace):
             if not chunk:
                 break
             seen += chunk
-            if seen.count(b"[y/n] ") > answered:
+            if seen.count(prompt) > answered:
                 os.write(fd, answer)
                 answered += 1
         _, status = os.waitpid(pid, 0)
@@ -331,6 +502,15 @@ class QuestionTest(Workspace):
         code, out = self.run_on_terminal(*render, answer=b"y\n")
         self.assertEqual(code, 0, out)
         self.assertTrue(os.path.exists(self.path("x.svg")))
+
+    def test_cancel_at_an_area_not_found_names_it(self):
+        self.edit_mdf("37\t1\tAlamance", "37\t999\tNowhere")
+        code, out = self.run_on_terminal("legend", self.mdf, answer=b"c\n",
+                                         prompt=b"[o]k/[c]ancel ")
+        self.assertEqual(code, 1, out)
+        last = out.strip().split("\n")[-1].strip()
+        self.assertTrue(last.endswith("nc.mdf not loaded: Area in .MDF not found in map file: "
+                                      "Name  =  Nowhere; AreaCodes  =  37 / 999"), out)
 
     def test_a_map_load_shows_progress_on_a_terminal(self):
         code, out = self.run_on_terminal("render", self.map, "-o", self.path("x.svg"))
@@ -383,6 +563,16 @@ class FileCommandsTest(Workspace):
         for key in ("map", "level 2", "areas at depth 2", "polygons", "points",
                     "drawing bounds", "map bounds"):
             self.assertEqual(compiled[key], facts[key], key)
+
+    def test_the_warning_about_areas_without_polygons_needs_verbose(self):
+        r = run("legend", self.mdf)
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stderr, "")
+        r = run("legend", self.mdf, "--verbose")
+        self.assertIn("WARNING:  .MAP file has GeoGroup(s) and/or GeoUnit(s) with no polygons",
+                      r.stderr)
+        self.assertEqual(self.info(self.map)["areas without polygons"], "1")
+        self.assertEqual(run("info", self.map).stderr, "")
 
     def test_info_of_data(self):
         facts = self.info(self.mdf)
