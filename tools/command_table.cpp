@@ -48,6 +48,32 @@ const std::vector<Command>& Commands() {
        "run from 0 to 32000 along the longer side, y from 0 at the top to negative\n"
        "values below.\n",
        kViewOptions, 3, 3, "wants FILE X Y", RunHit},
+#ifdef VUMAMAP_HAVE_IMPORT
+      {"import", "import SOURCE -o OUT.map          make a map of a shapefile, GeoJSON, GeoPackage, ...",
+       "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"
+       "                      [--vars A,B,...] [--project CRS] [--data OUT.mdf] [--compile]\n"
+       "\n"
+       "Reads a vector source that GDAL opens (shapefile, GeoJSON, GeoPackage, FlatGeobuf,\n"
+       "KML, TopoJSON, ...) and writes its polygons as a map file, its numeric fields as a\n"
+       "map data file (--data) and the compiled map file (--compile), all or none. Prints\n"
+       "what it found: features, areas per level, polygons, holes, points, what was skipped\n"
+       "or is invalid, the coordinate system. Longitudes and latitudes are kept as such\n"
+       "(drawn with the built-in conic projection) unless --project names another. The\n"
+       "values of a code field that is not an integer are numbered 1, 2, ...; the numbers\n"
+       "are written beside the map (OUT.codes.tsv), where 'vumamap join' finds them.\n",
+       kOutputOption | kOutputRequired | kImportOptions | kVarsOption, 1, 1,
+       "no source given", RunImport},
+      {"join", "join MAP CSV -o DATA.mdf --key C  join a table's columns to a map's areas",
+       "usage: vumamap join MAP CSV -o DATA.mdf --key COLUMN[,COLUMN...] [--by-name]\n"
+       "                    [--vars A,B,...] [--delimiter C] [--decimal C]\n"
+       "\n"
+       "Writes a map data file of a table (CSV with a header line) for a map: the key\n"
+       "columns give each row's area codes from the top level down (or its names, with\n"
+       "--by-name), the numeric columns become the variables. Prints rows that name no\n"
+       "area, areas without a row, duplicate keys and fields that are not numbers.\n",
+       kOutputOption | kOutputRequired | kJoinOptions | kVarsOption, 2, 2, "wants MAP CSV",
+       RunJoin},
+#endif
   };
   return commands;
 }

@@ -1,5 +1,6 @@
 // The handlers of the host's commands, as the command table names them. Each loads its file
-// through the render component's thematic map, then draws, prints or writes.
+// through the render component's thematic map, then draws, prints or writes; import and join
+// (when the import component is built) go through the import component.
 #pragma once
 
 #include "tools/options.h"
@@ -12,5 +13,9 @@ int RunInfo(const Options& o);
 int RunCompile(const Options& o);
 int RunTree(const Options& o);
 int RunHit(const Options& o);
+#ifdef VUMAMAP_HAVE_IMPORT
+int RunImport(const Options& o);
+int RunJoin(const Options& o);
+#endif
 
 }  // namespace vuma::cli

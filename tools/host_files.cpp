@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "tools/host_ui.h"
+#ifdef VUMAMAP_HAVE_IMPORT
+#include "vumamap/import/import.h"
+#endif
 
 namespace vuma::cli {
 
@@ -19,7 +22,37 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+#ifdef VUMAMAP_HAVE_IMPORT
+// A file of another format that GDAL opens says how to make one of ours of it. The check is
+// the host's: the render component loads only the library's own files and knows nothing of
+// GDAL, and the command to run is this host's.
+void RefuseForeignFormat(const std::string& path) {
+  if (IsOwnFile(path)) return;
+  const std::optional<import::SourceKind> kind = import::ProbeSource(path);
+  if (!kind) return;
+  const auto dot = path.find_last_of("./");
+  const std::string stem = dot != std::string::npos && path[dot] == '.' ? path.substr(0, dot) : path;
+  if (kind->hasGeometry)
+    throw Failure(path + " is a " + kind->driver + " source, not a map: import it first, e.g. " +
+                  "vumamap import " + path + " -o " + stem + ".map");
+  throw Failure(path + " is a table (" + kind->driver + "), not a map data file: join it to a " +
+                "map first, e.g. vumamap join MAP.map " + path + " -o " + stem +
+                ".mdf --key COLUMN");
+}
+#endif
+
 }  // namespace
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+  return path.size() >= extension.size() &&
+         CVUMAString(CString(path.substr(path.size() - extension.size())))
+                 .CompareNoCase(CString(extension)) == 0;
+}
+
+bool IsOwnFile(const std::string& path) {
+  return HasExtension(path, ".map") || HasExtension(path, ".mpc") ||
+         render::ThematicMap::IsDataFile(path);
+}
 
 void RequireReadable(const std::string& path) {
   struct stat st {};
@@ -50,6 +83,9 @@ void WriteWhole(const std::string& path, const std::string& content) {
 
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
   RequireReadable(path);
+#ifdef VUMAMAP_HAVE_IMPORT
+  RefuseForeignFormat(path);
+#endif
   HostUi::BeginLoad();
   try {
     map.Load(path, quiet, bLoadFloat);

@@ -16,6 +16,13 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the path ends in the extension (".map", say), in any case.
+bool HasExtension(const std::string& path, const std::string& extension);
+
+// Whether the path names one of the library's own files: a map file (.map), a compiled map
+// file (.mpc) or a map data file (.mdf).
+bool IsOwnFile(const std::string& path);
+
 // Raises Failure when the path cannot be opened or is a folder.
 void RequireReadable(const std::string& path);
 
@@ -26,7 +33,9 @@ void RefuseToOverwrite(const std::string& output, const std::vector<std::string>
 void WriteWhole(const std::string& path, const std::string& content);
 
 // Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
-// and so does one whose reason is only in the library's messages, with the first of them.
+// and so does one whose reason is only in the library's messages, with the first of them,
+// and a file of another format that the import component opens (saying how to import or
+// join it).
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
 
 // ": " and the system's reason of the first file operation that failed since

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "vumamap/render/message_text.h"
 #include "vumamap/vumamap.h"
@@ -237,6 +238,25 @@ void HostUi::CountHeldBack() {
                  kind.head.c_str());
     kind.heldBack = 0;
   }
+}
+
+ItemProgress::ItemProgress(std::string status)
+    : m_status(std::move(status)), m_start(std::chrono::steady_clock::now()) {}
+
+ItemProgress::~ItemProgress() = default;
+
+bool ItemProgress::Update(long long done, long long total) {
+  constexpr int kSteps = 1000;
+  if (!m_dialog && total > 0 &&
+      std::chrono::steady_clock::now() - m_start > std::chrono::milliseconds(500)) {
+    m_dialog = std::make_unique<CProgressDlg>(0);
+    m_dialog->Create(nullptr);
+    m_dialog->SetStatus(CString(m_status));
+    m_dialog->SetRange(0, kSteps);
+  }
+  if (m_dialog && total > 0)
+    m_dialog->SetPos(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
+  return !HostUi::Interrupted();
 }
 
 }  // namespace vuma::cli

@@ -4,10 +4,14 @@
 // terminal. Ctrl-C during a load presses Cancel. Messages of one kind (the same text but for
 // its numbers) are shown a few times; the rest are counted and answered as the last one
 // was. The warning about areas without polygons, which maps whose groups are drawn by their
-// sub-areas always give, is shown only when verbose.
+// sub-areas always give, is shown only when verbose. Work that counts items shows the same bar.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
+
+class CProgressDlg;
 
 namespace vuma::cli {
 
@@ -32,6 +36,24 @@ class HostUi {
   static std::string FirstFailure();
   // Says, for each kind of message held back, how many were.
   static void CountHeldBack();
+};
+
+// The progress of work that counts items (features read, say), shown by the same bar as a map
+// load once the work has taken half a second and the number of items is known.
+class ItemProgress {
+ public:
+  explicit ItemProgress(std::string status);
+  ~ItemProgress();
+  ItemProgress(const ItemProgress&) = delete;
+  ItemProgress& operator=(const ItemProgress&) = delete;
+
+  // Shows `done` of `total` (-1: not known); false once Ctrl-C was pressed.
+  bool Update(long long done, long long total);
+
+ private:
+  std::string m_status;
+  std::chrono::steady_clock::time_point m_start;
+  std::unique_ptr<CProgressDlg> m_dialog;
 };
 
 }  // namespace vuma::cli

@@ -11,6 +11,9 @@
 #include "tools/command_table.h"
 #include "tools/host_files.h"
 #include "tools/host_ui.h"
+#ifdef VUMAMAP_HAVE_IMPORT
+#include "vumamap/import/import.h"
+#endif
 
 namespace {
 
@@ -53,6 +56,12 @@ int Run(const Command& command, const Options& options) {
     std::fprintf(stderr, "vumamap: %s\n", e.what());
   } catch (const vuma::render::LoadError& e) {
     std::fprintf(stderr, "vumamap: %s\n", e.what());
+#ifdef VUMAMAP_HAVE_IMPORT
+  } catch (const vuma::import::ImportError& e) {
+    std::fprintf(stderr, "vumamap: %s\n", e.what());
+  } catch (const vuma::import::Cancelled&) {
+    std::fprintf(stderr, "vumamap: %s: interrupted, nothing written\n", file.c_str());
+#endif
   } catch (const CException& e) {
     std::fprintf(stderr, "vumamap: %s\n", Reason(e, file).c_str());
   } catch (const std::bad_alloc&) {

@@ -9,9 +9,7 @@ namespace vuma::cli {
 namespace {
 
 std::string CompiledPathFor(const std::string& input) {
-  const std::string ext = input.size() >= 4 ? input.substr(input.size() - 4) : std::string();
-  if (CVUMAString(CString(ext)).CompareNoCase(L".map") == 0)
-    return input.substr(0, input.size() - 4) + ".mpc";
+  if (HasExtension(input, ".map")) return input.substr(0, input.size() - 4) + ".mpc";
   return input + ".mpc";
 }
 

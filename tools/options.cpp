@@ -76,6 +76,12 @@ render::Method ParseMethod(const std::string& text) {
   return it->second;
 }
 
+char ParseDelimiter(const std::string& text) {
+  if (text == "tab" || text == "\t") return '\t';
+  if (text == "," || text == ";" || text == "|") return text[0];
+  throw UsageError("--delimiter wants , ; tab or |, not '" + text + "'");
+}
+
 struct OptionSpec {
   const char* name;
   const char* shortName;  // or null
@@ -152,6 +158,50 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--zoom", nullptr, "CODES", kViewOptions,
        "zoom into the area with these codes, e.g. \"37\" or \"37 1\"",
        [](Options& o, const std::string& v) { o.view.zoom = v; }},
+      {"--layer", nullptr, "NAME", kImportOptions, "the source's layer (default: its first)",
+       [](Options& o, const std::string& v) { o.layer = v; }},
+      {"--levels", nullptr, "SPEC", kImportOptions,
+       "the levels from the top, LEVEL=FIELD[:NAMEFIELD],..., e.g.\n"
+       "\"State=STATEFP:STATE_NAME,County=COUNTYFP\" (default: one level)",
+       [](Options& o, const std::string& v) { o.levels = v; }},
+      {"--code", nullptr, "FIELD", kImportOptions,
+       "without --levels: the field of the codes (default: feature order)",
+       [](Options& o, const std::string& v) { o.codeField = v; }},
+      {"--name", nullptr, "FIELD", kImportOptions, "the field that names the deepest areas",
+       [](Options& o, const std::string& v) { o.nameField = v; }},
+      {"--vars", nullptr, "A,B,...", kVarsOption,
+       "the variables (default: every numeric field or column\nthat gives no codes)",
+       [](Options& o, const std::string& v) { o.vars = v; }},
+      {"--project", nullptr, "CRS", kImportOptions,
+       "project to this coordinate system, e.g. EPSG:5070 or\n+proj=eqearth (LongLat=No)",
+       [](Options& o, const std::string& v) { o.project = v; }},
+      {"--source-crs", nullptr, "CRS", kImportOptions,
+       "the source's coordinate system, when it names none or a\nwrong one, e.g. EPSG:4326",
+       [](Options& o, const std::string& v) { o.sourceCrs = v; }},
+      {"--data", nullptr, "OUT.mdf", kImportOptions,
+       "also write the variables as a map data file",
+       [](Options& o, const std::string& v) {
+         if (!render::ThematicMap::IsDataFile(v))
+           throw UsageError("--data names a map data file, ending in .mdf, not '" + v + "'");
+         o.data = v;
+       }},
+      {"--compile", nullptr, nullptr, kImportOptions, "also write the compiled map file (.mpc)",
+       [](Options& o, const std::string&) { o.compile = true; }},
+      {"--key", nullptr, "COL,...", kJoinOptions,
+       "the table's key columns, one per level from the top",
+       [](Options& o, const std::string& v) { o.keys = v; }},
+      {"--by-name", nullptr, nullptr, kJoinOptions,
+       "the keys hold area names (any case), not codes",
+       [](Options& o, const std::string&) { o.byName = true; }},
+      {"--delimiter", nullptr, "C", kJoinOptions,
+       "the table's delimiter: , ; tab or | (default: detected)",
+       [](Options& o, const std::string& v) { o.delimiter = ParseDelimiter(v); }},
+      {"--decimal", nullptr, "C", kJoinOptions,
+       "the decimal separator: . or , (default: detected)",
+       [](Options& o, const std::string& v) {
+         if (v != "." && v != ",") throw UsageError("--decimal wants . or , not '" + v + "'");
+         o.decimal = v[0];
+       }},
       {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
        [](Options& o, const std::string&) { o.quiet = true; }},
       {"--verbose", nullptr, nullptr, 0,

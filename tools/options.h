@@ -23,6 +23,9 @@ enum OptionGroup : unsigned {
   kOutputRequired = 1u << 3,  // -o must be given
   kWidthOption = 1u << 4,     // --width
   kBaseUrlOption = 1u << 5,   // --base-url, which must then be given
+  kImportOptions = 1u << 6,   // --layer ... --compile: how a source becomes a map
+  kJoinOptions = 1u << 7,     // --key ... --decimal: how a table meets a map
+  kVarsOption = 1u << 8,      // --vars
 };
 
 struct Options {
@@ -36,6 +39,20 @@ struct Options {
   bool help = false;
   render::Theme theme;
   render::View view;
+  // import and join, as given; the import component parses the lists
+  std::string layer;
+  std::string levels;
+  std::string codeField;
+  std::string nameField;
+  std::string vars;
+  std::string project;
+  std::string sourceCrs;
+  std::string data;
+  bool compile = false;
+  std::string keys;
+  bool byName = false;
+  char delimiter = 0;  // 0: detected
+  char decimal = 0;    // 0: detected
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;
   bool Given(const std::string& name) const;

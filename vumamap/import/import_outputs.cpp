@@ -1,0 +1,203 @@
+// Writing an import's or a join's files all or nothing: each to a scratch folder beside its
+// target through the library's writer, then moved into place.
+#include "vumamap/import/import_outputs.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "vumamap/import/internal/code_table.h"
+#include "vumamap/import/internal/paths.h"
+
+namespace vuma::import {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The compiled map file that SaveMdf writes beside a data file: the map's file name in the
+// data file's folder.
+std::string DataCompiledPath(const std::string& dataPath, const std::string& mapFile) {
+  return (fs::path(dataPath).parent_path() / fs::path(mapFile).filename()).string() + ".mpc";
+}
+
+// The map file the data file names: the map file written, else the data object's, else (as
+// SaveMdf does) the data file's own name.
+std::string MapFileOf(const CVUMAData* data, const Outputs& outputs) {
+  if (!outputs.map.empty()) return internal::WithoutExtension(outputs.map);
+  const std::string own = data != nullptr ? data->GetMapFile().ToUtf8() : std::string();
+  return own.empty() ? internal::WithoutExtension(outputs.data) : own;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+// While it lives, the library's message boxes are kept as the reason of a failed save.
+class SaveMessages {
+ public:
+  SaveMessages() {
+    m_previous = AfxSetMessageBoxHandler([this](const CString& text, UINT) {
+      if (m_text.empty()) m_text = text.ToUtf8();
+      return IDOK;
+    });
+  }
+  ~SaveMessages() { AfxSetMessageBoxHandler(m_previous); }
+  SaveMessages(const SaveMessages&) = delete;
+  SaveMessages& operator=(const SaveMessages&) = delete;
+
+  // Raises ImportError when the save showed a message.
+  void Check(const std::string& path) {
+    if (m_text.empty()) return;
+    std::string reason = m_text;
+    for (char& c : reason) {
+      if (c == '\n') c = ' ';
+    }
+    m_text.clear();
+    throw ImportError("cannot write " + path + ": " + reason);
+  }
+
+ private:
+  AfxMessageBoxHandler m_previous;
+  std::string m_text;
+};
+
+// The scratch folders beside the targets, removed with what they still hold when it ends.
+class Scratch {
+ public:
+  ~Scratch() {
+    for (const auto& [folder, scratch] : m_folders) {
+      std::error_code error;
+      fs::remove_all(scratch, error);
+    }
+  }
+
+  // Where a target is written first: its name in the scratch folder beside it.
+  std::string PathFor(const std::string& target) {
+    fs::path folder = fs::path(target).parent_path();
+    if (folder.empty()) folder = ".";
+    auto found = m_folders.find(folder.string());
+    if (found == m_folders.end()) {
+      fs::path scratch;
+      std::error_code error;
+      for (int attempt = 0;; ++attempt) {
+        scratch = folder / (".vumamap-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+        if (fs::create_directory(scratch, error)) break;
+        if (error || attempt == 100)
+          throw ImportError("cannot write in the folder " + folder.string() +
+                            (error ? ": " + error.message() : std::string()));
+      }
+      found = m_folders.emplace(folder.string(), scratch.string()).first;
+    }
+    return (fs::path(found->second) / fs::path(target).filename()).string();
+  }
+
+ private:
+  std::map<std::string, std::string> m_folders;
+};
+
+// The file a target names: where a link leads, or the target itself.
+fs::path Resolved(const std::string& target) {
+  std::error_code error;
+  if (!fs::is_symlink(target, error)) return target;
+  const fs::path resolved = fs::canonical(target, error);
+  return error ? fs::path(target) : resolved;
+}
+
+}  // namespace
+
+std::string CodeTablePath(const std::string& mapPath) {
+  return internal::WithoutExtension(mapPath) + ".codes.tsv";
+}
+
+std::vector<std::string> OutputFiles(const CVUMAMap& map, const CVUMAData* data,
+                                     const Outputs& outputs) {
+  std::vector<std::string> files;
+  for (const std::string* path : {&outputs.map, &outputs.compiled, &outputs.codes}) {
+    if (!path->empty()) files.push_back(*path);
+  }
+  if (!outputs.data.empty()) {
+    if (map.HasFloatCoords()) {
+      const std::string compiled = DataCompiledPath(outputs.data, MapFileOf(data, outputs));
+      if (outputs.compiled.empty() || !SamePath(outputs.compiled, compiled))
+        files.push_back(compiled);
+    }
+    files.push_back(outputs.data);
+  }
+  return files;
+}
+
+void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValue>& numbered,
+                  const Outputs& outputs, const Progress& progress) {
+  if (!outputs.data.empty() && data == nullptr)
+    throw ImportError("a map data file needs the data to write");
+  const std::vector<std::string> files = OutputFiles(map, data, outputs);
+  const auto total = static_cast<long long>(files.size());
+  long long done = 0;
+  const auto ask = [&] {
+    if (progress && !progress(done, total)) throw Cancelled();
+  };
+
+  if (data != nullptr) map.m_pMapData = data;
+  SaveMessages messages;
+  Scratch scratch;
+  std::vector<std::pair<std::string, std::string>> moves;  // scratch path, target
+  const bool dataInPlace = !outputs.data.empty() && !map.HasFloatCoords();
+  std::string dataCompiled;
+  if (!outputs.data.empty() && map.HasFloatCoords())
+    dataCompiled = DataCompiledPath(outputs.data, MapFileOf(data, outputs));
+
+  if (!outputs.map.empty()) {
+    ask();
+    if (data != nullptr) data->SetMapFile(CVUMAString(CString(MapFileOf(data, outputs))));
+    const std::string path = scratch.PathFor(outputs.map);
+    map.SaveMap(CVUMAString(CString(path)), nullptr);
+    messages.Check(outputs.map);
+    moves.emplace_back(path, outputs.map);
+    ++done;
+  }
+  if (!outputs.compiled.empty() &&
+      (dataCompiled.empty() || !SamePath(outputs.compiled, dataCompiled))) {
+    ask();
+    const std::string path = scratch.PathFor(outputs.compiled);
+    if (!map.SaveMpc(CVUMAString(CString(path)))) {
+      messages.Check(outputs.compiled);
+      throw ImportError("cannot write " + outputs.compiled);
+    }
+    moves.emplace_back(path, outputs.compiled);
+    ++done;
+  }
+  if (!outputs.codes.empty()) {
+    ask();
+    const std::string path = scratch.PathFor(outputs.codes);
+    internal::WriteCodeTable(path, numbered);
+    moves.emplace_back(path, outputs.codes);
+    ++done;
+  }
+  if (!outputs.data.empty() && !dataInPlace) {
+    ask();
+    const std::string path = scratch.PathFor(outputs.data);
+    map.SaveMdf(CVUMAString(CString(path)));
+    messages.Check(outputs.data);
+    moves.emplace_back(
+        (fs::path(path).parent_path() / fs::path(dataCompiled).filename()).string(), dataCompiled);
+    moves.emplace_back(path, outputs.data);
+    done += 2;
+  }
+  ask();
+
+  for (const auto& [from, to] : moves) {
+    std::error_code error;
+    fs::rename(from, Resolved(to), error);
+    if (error) throw ImportError("cannot write " + to + ": " + error.message());
+  }
+  if (dataInPlace) {
+    map.SaveMdf(CVUMAString(CString(outputs.data)));
+    messages.Check(outputs.data);
+  }
+}
+
+}  // namespace vuma::import

@@ -1,0 +1,51 @@
+// How an import treats a layer's coordinates: the system they end in (longitude and latitude
+// in WGS 84, the source's own, or the user's projection) and the step that takes them there.
+// Calls GDAL's OGR spatial references and PROJ through them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vumamap/import/source_import.h"
+
+class OGRCoordinateTransformation;
+class OGRSpatialReference;
+
+namespace vuma::import::internal {
+
+class CoordinateSystem {
+ public:
+  // `layerSrs` may be null; `sourceCrs` replaces it when not empty; `project` is the system to
+  // project to, or empty. Raises ImportError for a definition PROJ does not take, for
+  // `project` without a source system, and for a transformation PROJ cannot make.
+  CoordinateSystem(const OGRSpatialReference* layerSrs, const std::string& sourceCrs,
+                   const std::string& project);
+  ~CoordinateSystem();
+  CoordinateSystem(const CoordinateSystem&) = delete;
+  CoordinateSystem& operator=(const CoordinateSystem&) = delete;
+
+  Coordinates Kind() const { return m_kind; }
+  const std::string& SourceText() const { return m_sourceText; }
+  const std::string& TargetText() const { return m_targetText; }
+
+  // Takes the points, as the layer gives them, to the target system in place, x first. False
+  // when some point cannot be transformed. Cost: linear in the points.
+  bool Apply(std::vector<double>& x, std::vector<double>& y);
+
+ private:
+  enum class Step { kNone, kSwap, kTransform };
+
+  Coordinates m_kind = Coordinates::kKept;
+  Step m_step = Step::kNone;
+  std::unique_ptr<OGRCoordinateTransformation> m_transform;
+  std::vector<int> m_success;
+  std::string m_sourceText;
+  std::string m_targetText;
+};
+
+// A coordinate system for a report: its name and its authority code, "NAD83 / Conus Albers
+// (EPSG:5070)".
+std::string Describe(const OGRSpatialReference& srs);
+
+}  // namespace vuma::import::internal
