@@ -1,12 +1,15 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
-// utility types through the installed umbrella header, and the render component through its
-// own headers.
+// utility types through the installed umbrella header, and the render and import components
+// through their own headers.
 #include <cstdio>
 #include <memory>
 
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/vumamap.h"
+#ifdef CONSUMER_HAS_IMPORT
+#include "vumamap/import/import.h"
+#endif
 
 int main() {
   std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVUMAMap"));
@@ -31,6 +34,14 @@ int main() {
     std::fputs("the render component does not work\n", stderr);
     return 1;
   }
+#ifdef CONSUMER_HAS_IMPORT
+  const auto levels = vuma::import::ParseLevels("State=STATEFP:NAME, COUNTYFP");
+  if (levels.size() != 2 || levels[0].nameField != "NAME" || levels[1].level != "COUNTYFP" ||
+      vuma::import::CodeTablePath("us.map") != "us.codes.tsv") {
+    std::fputs("the import component does not work\n", stderr);
+    return 1;
+  }
+#endif
   std::printf("consumer ok: %s\n", d2txt(1234.5, 1, L',', L'.').ToUtf8().c_str());
   return 0;
 }
