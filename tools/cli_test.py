@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+import json
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -619,6 +620,159 @@ class FileCommandsTest(Workspace):
         self.assertGreater(checked, 10)
         r = run("hit", self.map, "-100", "100")
         self.assertEqual(r.stdout.strip(), "no area at -100 100")
+
+
+def has_import():
+    return "\n  import " in run("--help").stdout
+
+
+def write_counties(path, features=None):
+    """A GeoJSON source of two states (text codes) and three counties: a hole, a
+    multipolygon, and a county of two features."""
+    def square(x, y, s):
+        return [[x, y], [x, y + s], [x + s, y + s], [x + s, y], [x, y]]
+    default = [
+        ("B", "Bravo", 3, "Cedar", 300, {"type": "Polygon", "coordinates": [
+            square(-80, 35, 1), square(-79.75, 35.25, 0.5)[::-1]]}),
+        ("A", "Alfa", 7, "Birch", 200, {"type": "MultiPolygon", "coordinates": [
+            [square(-78, 35, 1)], [square(-76.5, 35, 0.5)]]}),
+        ("A", "Alfa", 3, "Aspen", 100, {"type": "Polygon", "coordinates": [
+            square(-82, 35, 1)]}),
+        ("A", "Alfa", 3, "Aspen", 100, {"type": "Polygon", "coordinates": [
+            square(-82, 36.5, 0.5)]}),
+    ]
+    out = {"type": "FeatureCollection", "features": [
+        {"type": "Feature", "geometry": g, "properties": {
+            "STATE": s, "STATE_NAME": sn, "COUNTY": c, "NAME": n, "POP": p}}
+        for s, sn, c, n, p, g in (features or default)]}
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(out, f)
+
+
+class ImportTest(Workspace):
+    def setUp(self):
+        super().setUp()
+        if not has_import():
+            self.skipTest("built without the import component")
+        self.source = self.path("counties.geojson")
+        write_counties(self.source)
+
+    def test_import_then_render_and_info(self):
+        r = run("import", self.source, "-o", self.path("c.map"), "--levels",
+                "State=STATE:STATE_NAME,County=COUNTY", "--name", "NAME",
+                "--data", self.path("c.mdf"), "--compile")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for line in ("features      4\n", "areas         State 2, County 3\n",
+                     "polygons      6 (1 holes), 24 points\n",
+                     "codes         State: the values of STATE numbered 1 to 2",
+                     "(LongLat=Yes)\n", "variables     POP (0 decimals)\n"):
+            self.assertIn(line, r.stdout)
+        written = [self.path(n) for n in ("c.map", "c.mpc", "c.codes.tsv", "c.mdf")]
+        self.assertEqual(r.stdout.strip().split("\n")[-4:], written)
+        for path in written:
+            self.assertTrue(os.path.exists(path), path)
+        info = dict(line.split("\t", 1) for line in run("info", self.path("c.mdf"))
+                    .stdout.strip().split("\n"))
+        self.assertEqual(info["areas at depth 2"], "3")
+        self.assertEqual(info["polygons"], "6 (1 holes)")
+        self.assertEqual(info["variable 1"], "POP\tdecimals 0\tmissing 0")
+        r = run("render", self.path("c.mdf"), "-o", self.path("c.svg"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        titles = [t.text for t in ET.parse(self.path("c.svg")).iter(f"{SVG}title")]
+        for name in ("Aspen", "Birch", "Cedar"):
+            self.assertTrue(any(t.startswith(name) for t in titles), titles)
+
+    def test_join_a_table_to_the_imported_map(self):
+        r = run("import", self.source, "-o", self.path("c.map"), "--levels",
+                "State=STATE,County=COUNTY", "--name", "NAME")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+            f.write("\ufeffSTATE;COUNTY;RATE\nA;3;1,5\nA;7;n/a\nB;3;2,25\nC;1;9\n")
+        r = run("join", self.path("c.map"), self.path("t.csv"), "-o", self.path("t.mdf"),
+                "--key", "STATE,COUNTY")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("(semicolon delimiter, decimal comma), 4 rows", r.stdout)
+        self.assertIn("matched       3 rows\n", r.stdout)
+        self.assertIn("no area       1 (e.g. row 4: 'C / 1') rows, not joined", r.stdout)
+        self.assertIn("not numbers   1 (e.g. row 2: 'n/a') in RATE, held missing", r.stdout)
+        r = run("legend", self.path("t.mdf"), "--method", "bounds", "--bounds", "0,2")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows = legend_rows(r.stdout)
+        self.assertEqual([row["count"] for row in rows], [1, 1, 1])
+
+    def test_foreign_files_say_how_to_import_them(self):
+        r = run("render", self.source, "-o", self.path("x.svg"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("is a GeoJSON source, not a map: import it first, e.g. vumamap import "
+                      + self.source + " -o " + self.path("counties.map"), r.stderr)
+        with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+            f.write("a,b\n1,2\n")
+        r = run("info", self.path("t.csv"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("is a table (", r.stderr)
+        self.assertIn("join it to a map first, e.g. vumamap join MAP.map", r.stderr)
+
+    def test_usage_errors(self):
+        for args, reason in (
+                (("import", self.source, "-o", self.path("x.svg")), "-o names the map file"),
+                (("import", self.source, "-o", self.path("x.map"), "--levels", "A=,B"),
+                 "levels are written LEVEL=FIELD"),
+                (("import", self.mdf, "-o", self.path("x.map")), "one of vumamap's own files"),
+                (("join", self.map, self.source, "-o", self.path("x.mdf")), "--key COLUMN"),
+                (("join", self.map, self.source, "-o", self.path("x.mdf"), "--key", "a",
+                  "--delimiter", ":"), "--delimiter wants")):
+            r = run(*args)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertIn(reason, r.stderr)
+        r = run("import", self.source, "-o", self.path("x.map"), "--name", "NOPE")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("has no field 'NOPE'", r.stderr)
+        self.assertFalse(os.path.exists(self.path("x.map")))
+
+    def test_ctrl_c_during_an_import_writes_nothing(self):
+        # A source large enough that the bar shows before the import ends; Ctrl-C once it
+        # shows.
+        big = self.path("big.geojson")
+        with open(big, "w", encoding="utf-8") as f:
+            f.write('{"type":"FeatureCollection","features":[')
+            n = 150000
+            for i in range(n):
+                x, y = -100 + (i % 400) * 0.01, 30 + (i // 400) * 0.01
+                ring = ",".join(f"[{x + 0.008 * k / 3:.4f},{y}]" for k in range(4))
+                f.write('{"type":"Feature","properties":{"ID":%d},"geometry":{"type":"Polygon",'
+                        '"coordinates":[[%s,[%.4f,%.4f],[%.4f,%.4f],[%.4f,%.4f]]]}}%s'
+                        % (i + 1, ring, x + 0.008, y + 0.008, x, y + 0.008, x, y,
+                           "," if i + 1 < n else ""))
+            f.write("]}")
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(VUMAMAP, [VUMAMAP, "import", big, "-o", self.path("big.map"),
+                               "--code", "ID", "--data", self.path("big.mdf")])
+        seen = b""
+        deadline = time.time() + 120
+        interrupted = False
+        while time.time() < deadline:
+            ready, _, _ = select.select([fd], [], [], 1.0)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if not interrupted and b"Importing" in seen:
+                os.kill(pid, signal.SIGINT)
+                interrupted = True
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        out = seen.decode("utf-8", "replace")
+        self.assertTrue(interrupted, out)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 1, out)
+        self.assertIn("interrupted, nothing written", out)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["big.geojson", "counties.geojson", "nc.map", "nc.mdf"])
 
 
 def main():
