@@ -135,6 +135,11 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
   if (!outputs.data.empty() && data == nullptr)
     throw ImportError("a map data file needs the data to write");
   const std::vector<std::string> files = OutputFiles(map, data, outputs);
+  for (const std::string& file : files) {
+    std::error_code error;
+    if (fs::is_directory(file, error))
+      throw ImportError("cannot write " + file + ": it is a folder");
+  }
   const auto total = static_cast<long long>(files.size());
   long long done = 0;
   const auto ask = [&] {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "tests/support/random_map.h"
@@ -481,6 +482,13 @@ TEST(SourceImportWrite, AFailureOrCancelLeavesEveryTargetAsItWas) {
                  vuma::import::Cancelled);
     expectUnchanged();
   }
+  // A target that is a folder is found before anything is written.
+  std::filesystem::remove(out.data);
+  std::filesystem::create_directory(out.data);
+  EXPECT_THROW(vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out, {}), ImportError);
+  std::filesystem::remove(out.data);
+  vumatest::WriteFile(out.data, "earlier\n");
+  expectUnchanged();
   vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out, {});
   EXPECT_EQ(vumatest::ReadFile(out.map).rfind("[Map]\n", 0), 0u);
   EXPECT_EQ(dir.Entries(), entries);
