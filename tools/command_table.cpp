@@ -49,7 +49,7 @@ const std::vector<Command>& Commands() {
        "values below.\n",
        kViewOptions, 3, 3, "wants FILE X Y", RunHit},
 #ifdef VUMAMAP_HAVE_IMPORT
-      {"import", "import SOURCE -o OUT.map          make a map of a shapefile, GeoJSON, GeoPackage, ...",
+      {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",
        "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"
        "                      [--vars A,B,...] [--project CRS] [--data OUT.mdf] [--compile]\n"
        "\n"
@@ -63,7 +63,7 @@ const std::vector<Command>& Commands() {
        "are written beside the map (OUT.codes.tsv), where 'vumamap join' finds them.\n",
        kOutputOption | kOutputRequired | kImportOptions | kVarsOption, 1, 1,
        "no source given", RunImport},
-      {"join", "join MAP CSV -o DATA.mdf --key C  join a table's columns to a map's areas",
+      {"join", "join MAP CSV -o DATA.mdf         join a table's columns to a map's areas",
        "usage: vumamap join MAP CSV -o DATA.mdf --key COLUMN[,COLUMN...] [--by-name]\n"
        "                    [--vars A,B,...] [--delimiter C] [--decimal C]\n"
        "\n"
