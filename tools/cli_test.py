@@ -63,6 +63,34 @@ def inside(ring, x, y):
     return result
 
 
+def on_terminal(args, react, timeout=60):
+    """Runs the host with a terminal for its input and output, calling react(seen, pid, fd)
+    with everything it wrote so far after each chunk; returns the exit status and the output."""
+    try:
+        pid, fd = pty.fork()
+    except OSError as e:
+        raise unittest.SkipTest(f"no pseudo-terminal here: {e}")
+    if pid == 0:
+        os.execv(VUMAMAP, [VUMAMAP, *args])
+    seen = b""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        ready, _, _ = select.select([fd], [], [], 1.0)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the terminal closes when the host ends
+            break
+        if not chunk:
+            break
+        seen += chunk
+        react(seen, pid, fd)
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    return os.waitstatus_to_exitcode(status), seen.decode("utf-8", "replace")
+
+
 class Workspace(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vumamap-cli-")
@@ -466,32 +494,13 @@ class QuestionTest(Workspace):
     def run_on_terminal(self, *args, answer=b"", prompt=b"[y/n] "):
         """Runs the host with a terminal for its input and output, answering every `prompt`
         with `answer`; returns the exit status and everything it wrote."""
-        try:
-            pid, fd = pty.fork()
-        except OSError as e:
-            self.skipTest(f"no pseudo-terminal here: {e}")
-        if pid == 0:
-            os.execv(VUMAMAP, [VUMAMAP, *args])
-        seen = b""
-        answered = 0
-        deadline = time.time() + 60
-        while time.time() < deadline:
-            ready, _, _ = select.select([fd], [], [], 1.0)
-            if not ready:
-                continue
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:  # the terminal closes when the host ends
-                break
-            if not chunk:
-                break
-            seen += chunk
-            if seen.count(prompt) > answered:
+        answered = [0]
+
+        def react(seen, pid, fd):
+            if seen.count(prompt) > answered[0]:
                 os.write(fd, answer)
-                answered += 1
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        return os.waitstatus_to_exitcode(status), seen.decode("utf-8", "replace")
+                answered[0] += 1
+        return on_terminal(args, react)
 
     def test_a_question_is_asked_on_a_terminal(self):
         self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
@@ -744,32 +753,16 @@ class ImportTest(Workspace):
                         % (i + 1, ring, x + 0.008, y + 0.008, x, y + 0.008, x, y,
                            "," if i + 1 < n else ""))
             f.write("]}")
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.execv(VUMAMAP, [VUMAMAP, "import", big, "-o", self.path("big.map"),
-                               "--code", "ID", "--data", self.path("big.mdf")])
-        seen = b""
-        deadline = time.time() + 120
-        interrupted = False
-        while time.time() < deadline:
-            ready, _, _ = select.select([fd], [], [], 1.0)
-            if not ready:
-                continue
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
+        interrupted = []
+
+        def react(seen, pid, fd):
             if not interrupted and b"Importing" in seen:
                 os.kill(pid, signal.SIGINT)
-                interrupted = True
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        out = seen.decode("utf-8", "replace")
+                interrupted.append(True)
+        code, out = on_terminal(("import", big, "-o", self.path("big.map"), "--code", "ID",
+                                 "--data", self.path("big.mdf")), react, timeout=120)
         self.assertTrue(interrupted, out)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 1, out)
+        self.assertEqual(code, 1, out)
         self.assertIn("interrupted, nothing written", out)
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ["big.geojson", "counties.geojson", "nc.map", "nc.mdf"])
