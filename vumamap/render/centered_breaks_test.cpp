@@ -1,0 +1,65 @@
+// Class bounds centred on a value: each side classified on its own, the middle boundary (or
+// the middle class) on the centre, an empty side mirrored, and values that take no part.
+#include "vumamap/render/centered_breaks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using vuma::render::CenteredLowerBounds;
+using vuma::render::Method;
+
+void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual) {
+  ASSERT_EQ(expected.size(), actual.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(expected[i], actual[i], 1e-9) << i;
+}
+
+TEST(CenteredBreaks, EachSideOfTheCentreIsClassifiedOnItsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+    int classes;
+    Method method;
+    double center;
+    std::vector<double> lows;
+  };
+  const std::vector<Case> cases = {
+      {"widths, even: the centre is the middle boundary", {-10, -2, 5, 30}, 4, Method::kWidths,
+       0, {-10, -5, 0, 15}},
+      {"widths, odd: the middle class holds the centre", {-10, -2, 5, 30}, 5, Method::kWidths, 0,
+       {-10, -10 + 10.0 / 3, -10 + 20.0 / 3, 10, 20}},
+      {"counts, even", {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}, 4, Method::kCounts, 0, {-4, -2, 0, 4}},
+      {"counts, off zero", {1, 2, 3, 4, 6, 7, 8, 9}, 2, Method::kCounts, 5, {1, 5}},
+      {"jenks, even", {-10, -9, -1, 1, 2, 9, 10}, 4, Method::kJenks, 0, {-10, -1, 0, 9}},
+      {"a value on the centre counts above it", {-1, 0, 1}, 2, Method::kCounts, 0, {-1, 0}},
+      {"nothing below: the classes above are mirrored", {1, 4, 10}, 4, Method::kWidths, 0,
+       {-10, -5, 0, 5}},
+      {"nothing above: the classes below are mirrored", {-8, -3}, 2, Method::kWidths, 0,
+       {-8, 0}},
+      {"one class: the smallest value", {-3, 2, 7}, 1, Method::kWidths, 0, {-3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectNear(c.lows, CenteredLowerBounds(c.values, c.classes, c.method, c.center));
+  }
+}
+
+TEST(CenteredBreaks, MissingInfiniteAndNotANumberTakeNoPart) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ExpectNear({-10, 0}, CenteredLowerBounds({NO_VALUE, -10, inf, -inf, nan, 10}, 2,
+                                           Method::kWidths, 0));
+  EXPECT_TRUE(CenteredLowerBounds({NO_VALUE, nan}, 4, Method::kCounts, 0).empty());
+  EXPECT_TRUE(CenteredLowerBounds({}, 4, Method::kJenks, 0).empty());
+}
+
+TEST(CenteredBreaks, FewerDistinctValuesThanClassesLeaveClassesEmpty) {
+  // Natural breaks find one class above zero: the 3s take the outer class, the inner one
+  // (0 to 3) stays empty.
+  ExpectNear({-2, -1, 0, 3}, CenteredLowerBounds({-2, -1, 3, 3}, 4, Method::kJenks, 0));
+}
+
+}  // namespace
