@@ -10,6 +10,7 @@ import select
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -143,7 +144,7 @@ class RenderTest(Workspace):
                          "SID79 / BIR79 (Ratio): North Carolina SIDS")
         texts = [t.text for t in root.iter(f"{SVG}text")]
         self.assertIn("SID79 / BIR79 (Ratio): North Carolina SIDS", texts)
-        self.assertIn("Legend", texts)
+        self.assertIn("SID79 / BIR79 (Ratio)", texts)  # the legend's heading
         entries = root.findall(f".//{SVG}g[@class='entry']")
         self.assertEqual(len(entries), 4)
 
@@ -156,10 +157,11 @@ class RenderTest(Workspace):
         root = self.render("--var", "SID74")
         entries = root.findall(f".//{SVG}g[@class='entry']")
         self.assertEqual(entries[-1].find(f"{SVG}text").text, "No data (1)")
-        self.assertEqual(entries[-1].find(f"{SVG}rect").get("fill"), "#ffffff")
+        # Light grey, not the white of the page.
+        self.assertEqual(entries[-1].find(f"{SVG}rect").get("fill"), "#d3d3d3")
         alamance = [p for p in root.findall(f".//{SVG}path")
                     if p.find(f"{SVG}title").text.startswith("Alamance")]
-        self.assertEqual(alamance[0].get("fill"), "#ffffff")
+        self.assertEqual(alamance[0].get("fill"), "#d3d3d3")
         self.assertIn("<no data>", alamance[0].find(f"{SVG}title").text)
 
     def test_user_bounds_and_colours(self):
@@ -243,7 +245,7 @@ class RenderTest(Workspace):
         rows = legend_rows(r.stdout)
         self.assertEqual(rows[0]["low"], 248.0)
         self.assertEqual(rows[-1], {"range": "No data", "low": None, "high": None, "count": 2,
-                                    "color": "#ffffff"})
+                                    "color": "#d3d3d3"})
         self.assertEqual(run("legend", self.mdf, "-q").stderr, "")
         info = run("info", self.mdf, "-q")
         self.assertIn("variable 1\tBIR74\tdecimals 0\tmissing 2\n", info.stdout)
@@ -289,21 +291,177 @@ class RenderTest(Workspace):
             self.assertTrue(f.read().startswith("<?xml"))
         with open(self.mdf, "rb") as f:
             before = f.read()
+        # An input's own name is no picture's; reached by a link named like one, it is refused.
         r = run("render", self.mdf, "-o", self.mdf)
-        self.assertEqual(r.returncode, 1)
-        self.assertIn("refusing", r.stderr)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("ending in .svg, .png or .pdf", r.stderr)
+        links = {}
+        for name in ("nc.mdf", "nc.map", "nc.mpc"):
+            links[name] = self.path(name + ".svg")
+            os.symlink(self.path(name), links[name])
+        for name in ("nc.mdf", "nc.map"):
+            r = run("render", self.mdf, "-o", links[name])
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn("refusing", r.stderr)
         with open(self.mdf, "rb") as f:
             self.assertEqual(f.read(), before)
-        r = run("render", self.mdf, "-o", self.map)
-        self.assertEqual(r.returncode, 1)
         # Once compiled, the data file loads the compiled map; its map file is still its own.
         self.assertEqual(run("compile", self.map).returncode, 0)
-        r = run("render", self.mdf, "-o", self.map)
-        self.assertEqual(r.returncode, 1, r.stderr)
-        self.assertIn("refusing", r.stderr)
-        r = run("render", self.mdf, "-o", self.path("nc.mpc"))
-        self.assertEqual(r.returncode, 1, r.stderr)
+        for name in ("nc.map", "nc.mpc"):
+            r = run("render", self.mdf, "-o", links[name])
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn("refusing", r.stderr)
         self.assertEqual([n for n in os.listdir(self.dir) if ".tmp" in n], [])
+
+
+def png_size(path):
+    """The width and height in a PNG's header."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", head[:8]
+    return struct.unpack(">II", head[16:24])
+
+
+def read_ppm(data):
+    """A binary PPM as (width, height, pixel rows of '#rrggbb')."""
+    fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    width, height = int(fields.group(1)), int(fields.group(2))
+    body = data[fields.end():]
+    rows = [["#%02x%02x%02x" % tuple(body[3 * (y * width + x):3 * (y * width + x) + 3])
+             for x in range(width)] for y in range(height)]
+    return width, height, rows
+
+
+def map_transform(root):
+    """The map group's placement: page x, y of a drawing point (the paths keep y negated)."""
+    t = root.find(f".//{SVG}g[@class='map']").get("transform")
+    tx, ty, scale, dx, dy = map(float, re.match(
+        r"translate\((\S+) (\S+)\) scale\((\S+)\) translate\((\S+) (\S+)\)", t).groups())
+    return lambda x, y: (tx + (x + dx) * scale, ty + (-y + dy) * scale), scale
+
+
+def edge_distance(ring, px, py):
+    best = float("inf")
+    for (x1, y1), (x2, y2) in zip(ring, ring[1:] + ring[:1]):
+        dx, dy = x2 - x1, y2 - y1
+        t = 0 if dx == dy == 0 else max(0, min(1, ((px - x1) * dx + (py - y1) * dy) /
+                                                (dx * dx + dy * dy)))
+        best = min(best, ((px - x1 - t * dx) ** 2 + (py - y1 - t * dy) ** 2) ** 0.5)
+    return best
+
+
+def county_points(root, margin):
+    """For each county, a page point inside it at least `margin` pixels from its outline, and
+    the county's fill in the SVG."""
+    to_page, _ = map_transform(root)
+    points = []
+    for p in root.findall(f".//{SVG}path[@class='area']"):
+        ring = [to_page(x, y) for x, y in max(parse_path(p.get("d")), key=len)]
+        xs = [x for x, _ in ring]
+        ys = [y for _, y in ring]
+        for fx in range(1, 10):
+            x = int(min(xs) + fx / 10 * (max(xs) - min(xs))) + 0.5
+            hits = [int(min(ys) + fy / 10 * (max(ys) - min(ys))) + 0.5 for fy in range(1, 10)]
+            found = [y for y in hits if inside(ring, x, y) and edge_distance(ring, x, y) >= margin]
+            if found:
+                points.append((x, found[0], p.get("fill")))
+                break
+    return points
+
+
+class PictureTest(Workspace):
+    THEME = ("--var", "BIR74", "--palette", "YlOrRd", "--intervals", "5", "--width", "800")
+
+    def render(self, name, *options):
+        out = self.path(name)
+        r = run("render", self.mdf, "-o", out, *options)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return out
+
+    def test_png_pdf_and_svg_share_the_page_and_the_colours(self):
+        root = ET.parse(self.render("m.svg", *self.THEME)).getroot()
+        width, height = float(root.get("width")), float(root.get("height"))
+        self.assertEqual(width, 800)
+        self.assertEqual(png_size(self.render("m.png", *self.THEME)), (800, height))
+        self.assertEqual(png_size(self.render("m2.png", *self.THEME, "--dpi", "192")),
+                         (1600, 2 * height))
+
+        pdf = self.render("m.pdf", *self.THEME)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertRegex(info, r"Pages:\s+1\n")
+        size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+        self.assertEqual((float(size.group(1)), float(size.group(2))),
+                         (width * 0.75, height * 0.75))
+
+        # The PDF drawn at 96 pixels to the inch has, inside each county, the SVG's fill.
+        ppm = subprocess.run(["pdftoppm", "-r", "96", pdf], capture_output=True,
+                             check=True).stdout
+        w, h, pixels = read_ppm(ppm)
+        self.assertEqual((w, h), (800, height))
+        legend = {r["color"] for r in legend_rows(run("legend", self.mdf, *self.THEME[:6]).stdout)}
+        self.assertEqual(legend, {"#ffffb2", "#fecc5c", "#fd8d3c", "#f03b20", "#bd0026"})
+        points = county_points(root, 4)
+        self.assertGreater(len(points), 60)
+        for x, y, fill in points:
+            self.assertIn(fill, legend)
+            self.assertEqual(pixels[int(y)][int(x)], fill, (x, y))
+
+    def test_texts_outline_and_colours_of_the_style_options(self):
+        root = ET.parse(self.render(
+            "s.svg", "--var", "BIR74", "--title", "Births, 1974-78", "--subtitle", "By county",
+            "--source", "Source: sf", "--legend-title", "Live births", "--outline", "#ff00ff",
+            "--outline-width", "2", "--background", "#fafaf0")).getroot()
+        texts = {t.get("class"): t.text for t in root.iter(f"{SVG}text") if t.get("class")}
+        self.assertEqual(texts, {"title": "Births, 1974-78", "subtitle": "By county",
+                                 "source": "Source: sf", "heading": "Live births"})
+        self.assertEqual(root.find(f"{SVG}title").text, "Births, 1974-78")
+        group = root.find(f".//{SVG}g[@class='map']")
+        self.assertEqual(group.get("stroke"), "#ff00ff")
+        _, scale = map_transform(root)
+        self.assertAlmostEqual(float(group.get("stroke-width")) * scale, 2)
+        self.assertEqual(root.find(f"{SVG}rect").get("fill"), "#fafaf0")
+        # The texts sit on the page, the subtitle under the title, the source at the bottom.
+        y = {t.get("class"): float(t.get("y")) for t in root.iter(f"{SVG}text") if t.get("class")}
+        self.assertLess(y["title"], y["subtitle"])
+        self.assertGreater(y["source"], y["heading"])
+        self.assertLess(y["source"], float(root.get("height")))
+
+    def test_a_diverging_palette_centred_on_zero(self):
+        options = ("--var", "SID79", "--var2", "SID74", "--calc", "difference", "--palette",
+                   "RdBu", "--center", "0", "--intervals", "4", "--method", "widths")
+        rows = legend_rows(run("legend", self.mdf, *options).stdout)
+        self.assertEqual([r["color"] for r in rows], ["#ca0020", "#f4a582", "#92c5de", "#0571b0"])
+        # Each side in two equal widths: -11 to 0 and 0 to 19.
+        self.assertEqual([r["low"] for r in rows], [-11, -5.5, 0, 9.5])
+        # Births grew in every county: the classes below zero hold nothing and are not shown,
+        # but the colours above keep their places in the palette.
+        births = legend_rows(run("legend", self.mdf, "--var", "BIR79", "--var2", "BIR74",
+                                 *options[4:]).stdout)
+        self.assertEqual([r["color"] for r in births], ["#92c5de", "#0571b0"])
+        self.assertEqual(births[0]["low"], 0)
+        with_reverse = legend_rows(run("legend", self.mdf, *options, "--reverse").stdout)
+        self.assertEqual([r["color"] for r in with_reverse],
+                         ["#0571b0", "#92c5de", "#f4a582", "#ca0020"])
+        self.render("d.png", *options)
+
+    def test_the_palettes_listed_and_drawn(self):
+        r = run("palettes")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lines = r.stdout.strip().split("\n")
+        self.assertEqual(lines[0], "name\tkind\tfamily\tcolors (5 classes)")
+        self.assertEqual(len(lines), 41)
+        self.assertIn("YlOrRd\tsequential\tColorBrewer\t#ffffb2,#fecc5c,#fd8d3c,#f03b20,#bd0026",
+                      lines)
+        self.assertIn("viridis\tsequential\tmatplotlib\t#440154,#21918c,#fde725",
+                      run("palettes", "--intervals", "3").stdout.split("\n"))
+        for name in ("sheet.svg", "sheet.png", "sheet.pdf"):
+            out = self.path(name)
+            r = run("palettes", "-o", out, "--intervals", "7")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertGreater(os.path.getsize(out), 1000)
+        entries = ET.parse(self.path("sheet.svg")).getroot().findall(f".//{SVG}g[@class='entry']")
+        self.assertEqual(len(entries), 40)
+        self.assertEqual([len(e.findall(f"{SVG}rect")) for e in entries], [7] * 40)
 
 
 class UsageTest(Workspace):
@@ -332,6 +490,23 @@ class UsageTest(Workspace):
             ("hit", self.map, "1"),
             ("hit", self.map, "a", "b"),
             ("tree", self.map, "-o", "t.txt"),
+            ("render", self.mdf, "-o", "x.jpg"),
+            ("render", self.mdf, "-o", "x.png", "--palette", "jet"),
+            ("render", self.mdf, "-o", "x.png", "--center", "0"),
+            ("render", self.mdf, "-o", "x.png", "--palette", "Blues", "--center", "0"),
+            ("render", self.mdf, "-o", "x.png", "--palette", "RdBu", "--center", "0",
+             "--method", "bounds", "--bounds", "0,1,2,3,4"),
+            ("render", self.mdf, "-o", "x.png", "--palette", "Blues", "--colors",
+             "#ffffff,#000000", "--intervals", "2"),
+            ("render", self.mdf, "-o", "x.png", "--palette", "Blues", "--scheme", "2"),
+            ("render", self.mdf, "-o", "x.png", "--outline-width", "-1"),
+            ("render", self.mdf, "-o", "x.png", "--outline", "yellow"),
+            ("render", self.mdf, "-o", "x.png", "--dpi", "0"),
+            ("render", self.mdf, "-o", "x.png", "--width", "50"),
+            ("render", self.mdf, "-o", self.path("x.png"), "--height", "100"),
+            ("render", self.mdf, "-o", self.path("x.png"), "--width", "20000", "--dpi", "600"),
+            ("palettes", "extra"),
+            ("palettes", "-o", "sheet.gif"),
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -361,7 +536,7 @@ class UsageTest(Workspace):
         self.assertIn("n-1", help_text)
 
     def test_help_and_version(self):
-        for cmd in ("render", "legend", "info", "compile", "tree", "hit"):
+        for cmd in ("render", "legend", "info", "compile", "tree", "hit", "palettes"):
             with self.subTest(cmd=cmd):
                 r = run(cmd, "--help")
                 self.assertEqual(r.returncode, 0)

@@ -7,15 +7,19 @@ namespace vuma::cli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"render", "render DATA.mdf|MAP -o OUT.svg   draw a thematic map (or a map's outlines) as SVG",
-       "usage: vumamap render DATA.mdf -o OUT.svg [OPTIONS]\n"
-       "       vumamap render MAP.map|MAP.mpc -o OUT.svg [--level N] [--zoom CODES]\n"
+      {"render", "render DATA.mdf|MAP -o OUT       draw a thematic map as SVG, PNG or PDF",
+       "usage: vumamap render DATA.mdf -o OUT.svg|OUT.png|OUT.pdf [OPTIONS]\n"
+       "       vumamap render MAP.map|MAP.mpc -o OUT.svg|OUT.png|OUT.pdf [--level N]\n"
+       "              [--zoom CODES] [page and style options]\n"
        "\n"
        "Draws every area at the draw level under the draw root, filled with the colour\n"
        "of its legend interval, with the title and the legend; a map file alone is drawn\n"
-       "as outlines. Hovering an area in a browser shows its name and value.\n",
-       kOutputOption | kOutputRequired | kWidthOption | kThemeOptions | kViewOptions, 1, 1,
-       "no file given", RunRender},
+       "as outlines. The output's extension picks the format. The title wraps to the\n"
+       "page, and the legend goes beside or below the map, wherever the map is larger.\n"
+       "Hovering an area of the SVG in a browser shows its name and value.\n",
+       kOutputOption | kOutputRequired | kPageOptions | kThemeOptions | kViewOptions |
+           kStyleOptions,
+       1, 1, "no file given", RunRender},
       {"legend", "legend DATA.mdf                  print the legend as a table",
        "usage: vumamap legend DATA.mdf [OPTIONS]\n"
        "\n"
@@ -40,6 +44,12 @@ const std::vector<Command>& Commands() {
        "\n"
        "Writes the tree file of a map: every area with its name and link text.\n",
        kOutputOption | kOutputRequired | kBaseUrlOption, 1, 1, "no file given", RunTree},
+      {"palettes", "palettes [-o SHEET]              list the standard palettes, or draw them",
+       "usage: vumamap palettes [--intervals N] [-o SHEET.svg|SHEET.png|SHEET.pdf]\n"
+       "\n"
+       "Lists the standard palettes that --palette takes, with their kind, family and\n"
+       "colours at N classes (default 5); with -o draws them as a sheet of swatches.\n",
+       kOutputOption | kPageOptions | kIntervalsOption, 0, 0, "", RunPalettes},
       {"hit", "hit FILE X Y                     name the area under a drawing point",
        "usage: vumamap hit FILE X Y [--level N] [--zoom CODES]\n"
        "\n"

@@ -13,6 +13,7 @@ int RunInfo(const Options& o);
 int RunCompile(const Options& o);
 int RunTree(const Options& o);
 int RunHit(const Options& o);
+int RunPalettes(const Options& o);
 #ifdef VUMAMAP_HAVE_IMPORT
 int RunImport(const Options& o);
 int RunJoin(const Options& o);

@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "tools/host_ui.h"
+#include "tools/options.h"
 #ifdef VUMAMAP_HAVE_IMPORT
 #include "vumamap/import/import.h"
 #endif
@@ -40,6 +42,40 @@ void RefuseForeignFormat(const std::string& path) {
                 ".mdf --key COLUMN");
 }
 #endif
+// The platform's replace-on-close file as a picture's sink; a file not closed is discarded.
+class OutputFile : public render::OutputSink {
+ public:
+  explicit OutputFile(const std::string& path) : m_path(path) {
+    CFileException error;
+    if (!m_file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
+      throw Failure("cannot create " + path + ": " + std::strerror(error.m_lOsError));
+  }
+
+  void Write(const char* data, std::size_t size) override {
+    try {
+      while (size > 0) {
+        const auto chunk = static_cast<UINT>(std::min<std::size_t>(size, 1u << 30));
+        m_file.Write(data, chunk);
+        data += chunk;
+        size -= chunk;
+      }
+    } catch (const CFileException& e) {
+      throw Failure("cannot write " + m_path + ": " + std::strerror(e.m_lOsError));
+    }
+  }
+
+  void Close() {
+    try {
+      m_file.Close();
+    } catch (const CFileException& e) {
+      throw Failure("cannot write " + m_path + ": " + std::strerror(e.m_lOsError));
+    }
+  }
+
+ private:
+  std::string m_path;
+  CFile m_file;
+};
 
 }  // namespace
 
@@ -68,17 +104,18 @@ void RefuseToOverwrite(const std::string& output, const std::vector<std::string>
   }
 }
 
-void WriteWhole(const std::string& path, const std::string& content) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
-    throw Failure("cannot create " + path + ": " + std::strerror(error.m_lOsError));
-  try {
-    file.Write(content.data(), static_cast<UINT>(content.size()));
-    file.Close();
-  } catch (const CFileException& e) {
-    throw Failure("cannot write " + path + ": " + std::strerror(e.m_lOsError));
-  }
+render::PictureFormat OutputFormat(const std::string& path) {
+  const auto format = render::PictureFormatOf(path);
+  if (!format)
+    throw UsageError("-o wants a file name ending in .svg, .png or .pdf, not '" + path + "'");
+  return *format;
+}
+
+void WritePicture(const std::string& path, render::PictureFormat format,
+                  const render::Scene& scene, const render::PageLayout& layout, double dpi) {
+  OutputFile file(path);
+  render::RenderPicture(scene, layout, format, dpi, file);
+  file.Close();
 }
 
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {

@@ -1,12 +1,13 @@
 // The host's files: an input must be a readable file, an output is written whole (to a
-// temporary file renamed into place) and never over an input, and a load through the
-// thematic map that Ctrl-C interrupted says so.
+// temporary file renamed into place) and never over an input, a picture's format follows its
+// name, and a load through the thematic map that Ctrl-C interrupted says so.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "vumamap/render/picture.h"
 #include "vumamap/render/thematic_map.h"
 
 namespace vuma::cli {
@@ -29,8 +30,12 @@ void RequireReadable(const std::string& path);
 // Raises Failure when the output is one of the inputs (the same file, by any path).
 void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs);
 
-// Writes the content whole, replacing the file only once it is complete.
-void WriteWhole(const std::string& path, const std::string& content);
+// The picture format the output's name asks for; UsageError for another extension.
+render::PictureFormat OutputFormat(const std::string& path);
+
+// Writes the picture as the back end makes it, replacing the file only once it is complete.
+void WritePicture(const std::string& path, render::PictureFormat format,
+                  const render::Scene& scene, const render::PageLayout& layout, double dpi);
 
 // Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
 // and so does one whose reason is only in the library's messages, with the first of them,

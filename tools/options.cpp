@@ -7,6 +7,7 @@
 
 #include "tools/command_table.h"
 #include "vumamap/render/color_text.h"
+#include "vumamap/render/palettes.h"
 
 namespace vuma::cli {
 
@@ -99,8 +100,17 @@ const std::vector<OptionSpec>& OptionTable() {
          if (v.empty()) throw UsageError("--output needs a file name");
          o.output = v;
        }},
-      {"--width", nullptr, "PX", kWidthOption, "width of the map in pixels (default 900)",
-       [](Options& o, const std::string& v) { o.width = ParseInt("--width", v, 100, 20000); }},
+      {"--width", nullptr, "PX", kPageOptions, "width of the page in pixels (default 1000)",
+       [](Options& o, const std::string& v) { o.page.width = ParseInt("--width", v, 200, 20000); }},
+      {"--height", nullptr, "PX", kPageOptions,
+       "height of the page in pixels (default: as tall as the\npicture needs)",
+       [](Options& o, const std::string& v) {
+         o.page.height = ParseInt("--height", v, 100, 20000);
+       }},
+      {"--dpi", nullptr, "N", kPageOptions,
+       "pixels per inch of a PNG (default 96): a PNG is WIDTH * N / 96\n"
+       "pixels across, its text and lines keep their size on paper",
+       [](Options& o, const std::string& v) { o.page.dpi = ParseInt("--dpi", v, 24, 1200); }},
       {"--base-url", nullptr, "URL", kBaseUrlOption, "the base link text written at the top",
        [](Options& o, const std::string& v) { o.baseUrl = v; }},
       {"--var", nullptr, "NAME|N", kThemeOptions,
@@ -112,7 +122,7 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--calc", nullptr, "KIND", kThemeOptions,
        "percent-change, percent, ratio or difference (needs --var2)",
        [](Options& o, const std::string& v) { o.theme.calc = ParseCalc(v); }},
-      {"--intervals", nullptr, "N", kThemeOptions,
+      {"--intervals", nullptr, "N", kThemeOptions | kIntervalsOption,
        "number of legend intervals, 1 to 7 (default 5)",
        [](Options& o, const std::string& v) {
          o.theme.intervals = ParseInt("--intervals", v, 1, CLegend::kMaxIntervals);
@@ -130,8 +140,8 @@ const std::vector<OptionSpec>& OptionTable() {
            o.theme.breaks.push_back(ParseDouble("--bounds", item));
        }},
       {"--scheme", nullptr, "S", kThemeOptions,
-       "palette 0 to 5 (default 1): 0 blue to red, 1 blue, 2 green,\n"
-       "3 red, 4 yellow, 5 grey",
+       "built-in scheme 0 to 5 (default 1): 0 blue to red, 1 blue,\n"
+       "2 green, 3 red, 4 yellow, 5 grey",
        [](Options& o, const std::string& v) {
          o.theme.scheme = ParseInt("--scheme", v, CLegend::kSchemeBlueToRed, CLegend::kSchemeGreys);
        }},
@@ -141,14 +151,51 @@ const std::vector<OptionSpec>& OptionTable() {
          for (const std::string& item : SplitList(v))
            o.theme.colors.push_back(ParseColorOption("--colors", item));
        }},
+      {"--palette", nullptr, "NAME", kThemeOptions,
+       "a standard palette at the number of intervals instead of a\n"
+       "scheme: ColorBrewer's (Blues, YlOrRd, RdBu, Set2, ...), viridis,\n"
+       "magma, inferno, plasma, cividis ('vumamap palettes' lists them)",
+       [](Options& o, const std::string& v) {
+         if (!render::FindPalette(v))
+           throw UsageError("--palette: no palette '" + v + "' (see 'vumamap palettes')");
+         o.theme.palette = v;
+       }},
+      {"--center", nullptr, "VALUE", kThemeOptions,
+       "with a diverging palette: the middle of the classes at VALUE,\n"
+       "each side classified on its own (0 for a difference, say)",
+       [](Options& o, const std::string& v) { o.theme.center = ParseDouble("--center", v); }},
       {"--no-data-color", nullptr, "C", kThemeOptions,
-       "colour of areas without a value with --colors (default #ffffff)",
+       "colour of areas without a value (default #d3d3d3)",
        [](Options& o, const std::string& v) {
          o.theme.noDataColor = ParseColorOption("--no-data-color", v);
        }},
       {"--reverse", nullptr, nullptr, kThemeOptions,
-       "apply the palette (or the colours of --colors) in reverse order",
+       "the scheme, palette or your own colours in reverse order",
        [](Options& o, const std::string&) { o.theme.reverse = true; }},
+      {"--title", nullptr, "TEXT", kStyleOptions, "the title instead of the map's own",
+       [](Options& o, const std::string& v) { o.style.title = v; }},
+      {"--subtitle", nullptr, "TEXT", kStyleOptions, "a line under the title",
+       [](Options& o, const std::string& v) { o.style.subtitle = v; }},
+      {"--source", nullptr, "TEXT", kStyleOptions, "a note under the map, such as the source",
+       [](Options& o, const std::string& v) { o.style.source = v; }},
+      {"--legend-title", nullptr, "TEXT", kStyleOptions,
+       "the legend's heading (default: the variable, or the\ncalculation with its unit)",
+       [](Options& o, const std::string& v) { o.style.legendTitle = v; }},
+      {"--outline", nullptr, "C", kStyleOptions,
+       "colour of the area outlines (default: the scheme's, dark grey\nwith --palette)",
+       [](Options& o, const std::string& v) { o.style.outline = ParseColorOption("--outline", v); }},
+      {"--outline-width", nullptr, "PX", kStyleOptions,
+       "width of the area outlines in pixels (default 0.7; 0: none)",
+       [](Options& o, const std::string& v) {
+         const double width = ParseDouble("--outline-width", v);
+         if (!(width >= 0 && width <= 20))
+           throw UsageError("--outline-width wants 0 to 20 pixels, not '" + v + "'");
+         o.style.outlineWidth = width;
+       }},
+      {"--background", nullptr, "C", kStyleOptions, "colour of the page (default #ffffff)",
+       [](Options& o, const std::string& v) {
+         o.style.background = ParseColorOption("--background", v);
+       }},
       {"--level", nullptr, "N", kViewOptions,
        "draw level: the depth of the areas drawn (default: the level of\n"
        "the data, or the deepest level of a map)",
@@ -243,8 +290,17 @@ void CheckTheme(Options& o) {
     if (static_cast<int>(t.colors.size()) != t.intervals)
       throw UsageError("--colors gives " + std::to_string(t.colors.size()) + " colours for " +
                        std::to_string(t.intervals) + " intervals");
-  } else if (o.Given("--no-data-color")) {
-    throw UsageError("--no-data-color needs --colors");
+  }
+  if (!t.palette.empty()) {
+    if (!t.colors.empty()) throw UsageError("--palette and --colors exclude each other");
+    if (o.Given("--scheme")) throw UsageError("--palette and --scheme exclude each other");
+  }
+  if (t.center) {
+    const render::PaletteInfo* p = t.palette.empty() ? nullptr : render::FindPalette(t.palette);
+    if (!p || p->kind != render::PaletteKind::kDiverging)
+      throw UsageError("--center needs a diverging --palette (see 'vumamap palettes')");
+    if (t.method == render::Method::kBounds)
+      throw UsageError("--center and --method bounds exclude each other");
   }
 }
 

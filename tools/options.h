@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/render/page_layout.h"
 
 namespace vuma::cli {
 
@@ -21,11 +21,13 @@ enum OptionGroup : unsigned {
   kViewOptions = 1u << 1,     // --level, --zoom
   kOutputOption = 1u << 2,    // -o
   kOutputRequired = 1u << 3,  // -o must be given
-  kWidthOption = 1u << 4,     // --width
+  kPageOptions = 1u << 4,     // --width, --height, --dpi
   kBaseUrlOption = 1u << 5,   // --base-url, which must then be given
   kImportOptions = 1u << 6,   // --layer ... --compile: how a source becomes a map
   kJoinOptions = 1u << 7,     // --key ... --decimal: how a table meets a map
   kVarsOption = 1u << 8,      // --vars
+  kStyleOptions = 1u << 9,    // --title ... --background: what a picture shows beyond the theme
+  kIntervalsOption = 1u << 10,  // --intervals alone, without the rest of the theme
 };
 
 struct Options {
@@ -33,7 +35,6 @@ struct Options {
   std::vector<std::string> files;  // positional arguments
   std::string output;
   std::string baseUrl;
-  int width = 900;
   bool quiet = false;
   bool verbose = false;
   bool help = false;
@@ -53,6 +54,8 @@ struct Options {
   bool byName = false;
   char delimiter = 0;  // 0: detected
   char decimal = 0;    // 0: detected
+  render::Style style;
+  render::Page page;
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;
   bool Given(const std::string& name) const;

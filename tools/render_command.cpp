@@ -1,15 +1,17 @@
-// vumamap render: the scene of a thematic map (or of a map's outlines) written as SVG.
+// vumamap render: the scene of a thematic map (or of a map's outlines), laid out on a page
+// and written as SVG, PNG or PDF by the output's name.
 #include <cstdio>
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
 #include "tools/theme_notes.h"
+#include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/svg_writer.h"
 
 namespace vuma::cli {
 
 int RunRender(const Options& o) {
+  const render::PictureFormat format = OutputFormat(o.output);
   if (!render::ThematicMap::IsDataFile(o.files[0])) {
     const std::string option = FirstGivenOf(o, kThemeOptions);
     if (!option.empty())
@@ -20,7 +22,8 @@ int RunRender(const Options& o) {
   RefuseToOverwrite(o.output, map.InputFiles());
   const std::vector<CMapOb*> areas = map.ApplyView(o.view);
   if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));
-  WriteWhole(o.output, render::RenderSvg(render::BuildScene(map, areas), o.width));
+  const render::Scene scene = render::BuildScene(map, areas, o.style);
+  WritePicture(o.output, format, scene, render::LayoutPage(scene, o.page), o.page.dpi);
   std::printf("%s\n", o.output.c_str());
   return 0;
 }

@@ -1,11 +1,13 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
 // utility types through the installed umbrella header, and the render and import components
-// through their own headers.
+// through their own headers, down to a PNG drawn through Cairo.
 #include <cstdio>
 #include <memory>
 
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/cairo_writer.h"
 #include "vumamap/render/color_text.h"
+#include "vumamap/render/palettes.h"
 #include "vumamap/vumamap.h"
 #ifdef CONSUMER_HAS_IMPORT
 #include "vumamap/import/import.h"
@@ -42,6 +44,15 @@ int main() {
     return 1;
   }
 #endif
+  vuma::render::Scene scene;
+  scene.title = "A page without a map";
+  vuma::render::StringSink png;
+  vuma::render::RenderPng(scene, vuma::render::LayoutPage(scene, vuma::render::Page{}), 96, png);
+  if (png.Bytes().compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      !vuma::render::FindPalette("viridis")) {
+    std::fputs("the render component cannot draw\n", stderr);
+    return 1;
+  }
   std::printf("consumer ok: %s\n", d2txt(1234.5, 1, L',', L'.').ToUtf8().c_str());
   return 0;
 }

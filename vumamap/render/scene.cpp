@@ -30,18 +30,25 @@ std::vector<LegendRow> LegendRows(const CLegend& legend) {
   return rows;
 }
 
-Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas) {
+Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style) {
   CVUMAMap& doc = map.Map();
   Scene scene;
+  scene.subtitle = style.subtitle;
+  scene.source = style.source;
+  scene.outlineWidth = style.outlineWidth;
+  scene.background = style.background;
   if (map.HasData()) {
     scene.title = doc.GenerateTitle().ToUtf8();
-    scene.outline = doc.GetOutlineColor(&map.Legend());
-    scene.legendTitle = map.Legend().m_csTitle.ToUtf8();
+    scene.outline = map.OutlineColor();
+    scene.legendTitle = ShownName(doc, map.Data(), true);
     scene.legend = LegendRows(map.Legend());
   } else {
     scene.title = doc.GetName().ToUtf8();
     scene.outline = 0x000000;
   }
+  if (!style.title.empty()) scene.title = style.title;
+  if (!style.legendTitle.empty() && map.HasData()) scene.legendTitle = style.legendTitle;
+  if (style.outline) scene.outline = *style.outline;
   scene.areas.reserve(areas.size());
   for (CMapOb* area : areas) {
     SceneArea a;

@@ -1,16 +1,19 @@
-// The SVG back end: a scene as one SVG picture: the title, every area as one path (its rings,
-// holes cut out by the even-odd rule) with its hover text as the path's title, and a legend
-// box beside the map.
+// The SVG back end: a scene as one SVG picture, placed as its page layout says: the title
+// lines, every area as one path (its rings, holes cut out by the even-odd rule) with its hover
+// text as the path's title, the legend and the source note. The paths keep the drawing
+// coordinates themselves, so the picture is exact at any zoom; the bytes depend on nothing
+// but the scene and the layout.
 #pragma once
 
 #include <string>
 
-#include "vumamap/render/scene.h"
+#include "vumamap/render/output_sink.h"
+#include "vumamap/render/page_layout.h"
 
 namespace vuma::render {
 
-// The picture of the scene, the map `mapWidth` pixels wide (a tall map at most twice as tall).
-VUMAMAP_API std::string RenderSvg(const Scene& scene, int mapWidth);
+// Writes the picture to the sink as it goes, an area at a time.
+VUMAMAP_API void RenderSvg(const Scene& scene, const PageLayout& layout, OutputSink& out);
 
 // Text made safe for XML character data and attribute values.
 VUMAMAP_API std::string XmlEscape(const std::string& text);

@@ -13,8 +13,10 @@
 #include <set>
 
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/centered_breaks.h"
 #include "vumamap/render/message_text.h"
 #include "vumamap/render/number_text.h"
+#include "vumamap/render/palettes.h"
 
 namespace vuma::render {
 
@@ -46,16 +48,6 @@ bool StartsWith(const CString& text, UINT id) {
   CString head;
   head.LoadString(id);
   return !head.IsEmpty() && text.Left(head.GetLength()) == head;
-}
-
-// The variable shown, or the calculation of two, as the title names them.
-std::string ShownName(CVUMAMap& map, CVUMAData& data) {
-  const std::string first = Utf8(data.GetVarName(data.GetVar1Selected()));
-  const int calc = data.GetCalcSelected();
-  if (calc < 0) return first;
-  const char* joint = (calc == 0 || calc == 3) ? " - " : " / ";
-  return first + joint + Utf8(data.GetVarName(data.GetVar2Selected())) + " (" +
-         Utf8(map.GetCalcName(calc)) + ")";
 }
 
 // The levels of the areas under `area` (itself included) whose value at `selected` is present.
@@ -179,6 +171,16 @@ int ThematicMap::FindVariable(const std::string& spec, const char* what) {
                      names + ")");
 }
 
+std::string ShownName(CVUMAMap& map, CVUMAData& data, bool withUnit) {
+  const std::string first = Utf8(data.GetVarName(data.GetVar1Selected()));
+  const int calc = data.GetCalcSelected();
+  if (calc < 0) return first;
+  const char* joint = (calc == 0 || calc == 3) ? " - " : " / ";
+  const bool percent = calc == 0 || calc == 1;
+  return first + joint + Utf8(data.GetVarName(data.GetVar2Selected())) + " (" +
+         Utf8(map.GetCalcName(calc)) + (withUnit && percent ? ", %" : "") + ")";
+}
+
 void CheckBreaks(const std::vector<double>& breaks, int intervals) {
   if (static_cast<int>(breaks.size()) != intervals - 1)
     throw SettingError(std::to_string(intervals) + " intervals need " +
@@ -195,6 +197,19 @@ void CheckBreaks(const std::vector<double>& breaks, int intervals) {
 ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   if (!m_hasData) throw SettingError("a theme needs a map data file");
   if (t.method == Method::kBounds) CheckBreaks(t.breaks, t.intervals);
+  const PaletteInfo* palette = nullptr;
+  if (!t.palette.empty()) {
+    palette = FindPalette(t.palette);
+    if (!palette) throw SettingError("no palette named '" + t.palette + "'");
+    if (!t.colors.empty())
+      throw SettingError("a palette and colours of your own exclude each other");
+  }
+  if (t.center) {
+    if (!palette || palette->kind != PaletteKind::kDiverging)
+      throw SettingError("a centre needs a diverging palette");
+    if (t.method == Method::kBounds)
+      throw SettingError("a centre and breaks of your own exclude each other");
+  }
   CVUMAData& data = *m_data;
   data.SetVar1Selected(t.var1.empty() ? 0 : FindVariable(t.var1, "variable"));
   if (!t.var2.empty()) {
@@ -208,7 +223,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   const int selected = data.GetSelected();
   // The present values of the view, for the methods that place bounds here.
   std::vector<double> values;
-  if (t.method == Method::kBounds || t.method == Method::kJenks) {
+  if (t.method == Method::kBounds || t.method == Method::kJenks || t.center) {
     for (CMapOb* area : AreasAtLevel(m_map->GetDrawRoot(), m_map->GetDrawLevel())) {
       const CAreaData* rec = area->GetAreaData();
       if (!rec) continue;
@@ -220,8 +235,9 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   CLegend& legend = *m_legend;
   legend.m_iNumIntervals = t.intervals;
   legend.m_iMethod = LegendMethod(t.method);
-  legend.m_iScheme = t.colors.empty() ? t.scheme : CLegend::kSchemeUser;
-  legend.m_bReverse = t.reverse && t.colors.empty() ? 1 : 0;
+  const bool userColors = palette || !t.colors.empty();
+  legend.m_iScheme = userColors ? CLegend::kSchemeUser : t.scheme;
+  legend.m_bReverse = t.reverse && !userColors ? 1 : 0;
   if (t.method == Method::kBounds) {
     // The legend's lowest interval starts at the smallest value: below the first break,
     // with a bound step to spare so that the legend does not move the break up.
@@ -231,24 +247,41 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
     legend.m_aIntervals[0].m_dLow = lowest;
     for (std::size_t i = 0; i < t.breaks.size(); ++i) legend.m_aIntervals[i + 1].m_dLow = t.breaks[i];
   }
-  if (!t.colors.empty()) {
-    const std::size_t n = std::min<std::size_t>(t.colors.size(), CLegend::kMaxIntervals);
-    for (std::size_t i = 0; i < n; ++i)
-      legend.m_aIntervals[i].m_color = t.colors[t.reverse ? n - 1 - i : i];
-    legend.m_aIntervals[CLegend::kNoDataEntry].m_color = t.noDataColor;
-    legend.m_bCustomSaved = 0;
-  }
-  if (t.method == Method::kJenks) {
-    const std::vector<double> lows = NaturalBreaks(values, t.intervals);
+  if (t.method == Method::kJenks || t.center) {
+    const std::vector<double> lows =
+        t.center ? CenteredLowerBounds(values, t.intervals, t.method, *t.center)
+                 : NaturalBreaks(values, t.intervals);
     if (!lows.empty()) {
+      legend.m_iMethod = CLegend::kMethodBounds;
       legend.m_iNumIntervals = static_cast<int>(lows.size());
       for (std::size_t i = 0; i < lows.size(); ++i) legend.m_aIntervals[i].m_dLow = lows[i];
     }
   }
+  if (userColors) {
+    // The palette at the number of intervals the method left.
+    const int n = legend.m_iNumIntervals;
+    std::vector<COLORREF> colors = palette ? PaletteColors(*palette, n) : t.colors;
+    if (static_cast<int>(colors.size()) < n)
+      throw SettingError(std::to_string(colors.size()) + " colours for " + std::to_string(n) +
+                         " intervals");
+    colors.resize(static_cast<std::size_t>(n));
+    if (t.reverse) std::reverse(colors.begin(), colors.end());
+    for (int i = 0; i < n; ++i)
+      legend.m_aIntervals[i].m_color = colors[static_cast<std::size_t>(i)];
+    legend.m_bCustomSaved = 0;
+  }
+  m_standardPalette = palette != nullptr;
   legend.UpdateData(m_map.get(), &data);
 
+  // The library paints areas without a value white with its own schemes, the colour of the
+  // page; the theme's no-data colour replaces it with every scheme.
+  CLegendInterval& noData = legend.m_aIntervals[CLegend::kNoDataEntry];
+  noData.m_color = t.noDataColor;
+  noData.m_colorCustom = t.noDataColor;
+  legend.UpdateColors(m_map->GetDrawRoot(), &data, m_map->GetDrawLevel());
+
   ThemeFacts facts;
-  facts.shown = ShownName(*m_map, data);
+  facts.shown = ShownName(*m_map, data, false);
   facts.intervals = t.intervals;
   facts.areas = legend.m_aValues.GetSize();
   for (int i = legend.m_iFirstValid; i <= legend.m_iLastValue; ++i) {
@@ -260,6 +293,11 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   LevelsWithValues(m_map->GetDrawRoot(), selected, levels);
   facts.levelsWithValues.assign(levels.begin(), levels.end());
   return facts;
+}
+
+COLORREF ThematicMap::OutlineColor() {
+  if (m_standardPalette) return kPaletteOutlineColor;
+  return m_map->GetOutlineColor(m_legend.get());
 }
 
 }  // namespace vuma::render

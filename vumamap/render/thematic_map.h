@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ struct VUMAMAP_API SettingError : std::invalid_argument {
 
 enum class Method { kCounts, kWidths, kBounds, kJenks };
 
+// The colour of areas without a value unless the theme names one: a light grey that stands
+// apart from a white page.
+constexpr COLORREF kDefaultNoDataColor = 0x00D3D3D3;
+// The outline colour that goes with a standard palette: a dark grey that shows on the light
+// and the dark ends of every palette without standing out.
+constexpr COLORREF kPaletteOutlineColor = 0x00555555;
+
 // How the values are chosen, classified and coloured.
 struct Theme {
   std::string var1;  // name (any case) or number from 1; empty: the first variable
@@ -46,9 +54,19 @@ struct Theme {
   std::vector<double> breaks;
   int scheme = CLegend::kSchemeBlues;
   std::vector<COLORREF> colors;  // the user's own colours, one per interval: kSchemeUser
-  COLORREF noDataColor = 0x00FFFFFF;  // with colors
-  bool reverse = false;               // the palette's or the user's colours, last first
+  // Or a standard palette by name (FindPalette), its colours at the number of intervals as
+  // the user's own.
+  std::string palette;
+  // With a diverging palette: the classes are centred on this value (CenteredLowerBounds).
+  std::optional<double> center;
+  COLORREF noDataColor = kDefaultNoDataColor;  // areas without a value, with every scheme
+  bool reverse = false;  // the scheme, the user's colours or the palette in reverse order
 };
+
+// The variable shown, or the calculation of two as the title names it: "BIR79 - BIR74
+// (Percent change)"; with the unit, "BIR79 - BIR74 (Percent change, %)" for the two percent
+// calculations.
+VUMAMAP_API std::string ShownName(CVUMAMap& map, CVUMAData& data, bool withUnit);
 
 // Raises SettingError unless the breaks can divide `intervals` intervals: intervals - 1 finite
 // numbers, each above the one before.
@@ -98,10 +116,16 @@ class VUMAMAP_API ThematicMap {
   std::vector<CMapOb*> ApplyView(const View& view);
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
-  // the current view, and returns what came of it. Needs a data file; raises SettingError for
-  // a setting the file cannot take (an unknown variable, breaks that do not fit, say).
+  // the current view, and returns what came of it; areas without a value get the theme's
+  // no-data colour. Needs a data file; raises SettingError for a setting the file cannot take
+  // (an unknown variable, breaks that do not fit, say) or that does not hold together (an
+  // unknown palette, a centre without a diverging palette, fewer colours than intervals).
   // Linear in the areas under the draw root, after the legend's sort.
   ThemeFacts ApplyTheme(const Theme& theme);
+
+  // The outline colour for the theme applied: the library's choice for its schemes and the
+  // user's colours, kPaletteOutlineColor for a standard palette.
+  COLORREF OutlineColor();
 
   bool HasData() const { return m_hasData; }
   const std::string& Path() const { return m_path; }
@@ -118,6 +142,7 @@ class VUMAMAP_API ThematicMap {
   std::unique_ptr<CLegend> m_legend;
   std::string m_path;
   bool m_hasData = false;
+  bool m_standardPalette = false;
 };
 
 }  // namespace vuma::render

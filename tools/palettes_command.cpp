@@ -1,0 +1,34 @@
+// vumamap palettes: the standard palettes, listed with their colours at a number of classes,
+// or drawn as a swatch sheet.
+#include <cstdio>
+#include <string>
+
+#include "tools/commands.h"
+#include "tools/host_files.h"
+#include "vumamap/render/color_text.h"
+#include "vumamap/render/page_layout.h"
+#include "vumamap/render/palettes.h"
+
+namespace vuma::cli {
+
+int RunPalettes(const Options& o) {
+  const int classes = o.theme.intervals;
+  if (!o.output.empty()) {
+    const render::PictureFormat format = OutputFormat(o.output);
+    WritePicture(o.output, format, render::Scene{}, render::LayoutSwatchSheet(classes, o.page),
+                 o.page.dpi);
+    std::printf("%s\n", o.output.c_str());
+    return 0;
+  }
+  std::printf("name\tkind\tfamily\tcolors (%d classes)\n", classes);
+  for (const render::PaletteInfo& p : render::Palettes()) {
+    std::string colors;
+    for (COLORREF c : render::PaletteColors(p, classes))
+      colors += (colors.empty() ? "" : ",") + render::ColorHex(c);
+    std::printf("%s\t%s\t%s\t%s\n", p.name, render::PaletteKindName(p.kind), p.family,
+                colors.c_str());
+  }
+  return 0;
+}
+
+}  // namespace vuma::cli

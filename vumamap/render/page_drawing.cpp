@@ -1,0 +1,41 @@
+// The order in which every back end draws a page.
+#include "vumamap/render/internal/page_drawing.h"
+
+namespace vuma::render::internal {
+
+namespace {
+
+constexpr COLORREF kFrameColor = 0x999999;
+constexpr double kFrameWidth = 1;
+constexpr COLORREF kSwatchEdgeColor = 0x444444;
+constexpr double kSwatchEdgeWidth = 0.6;
+
+}  // namespace
+
+void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
+  canvas.Background(layout.background);
+  canvas.Text(layout.title, "title");
+  canvas.Text(layout.subtitle, "subtitle");
+  if (layout.hasMap) {
+    canvas.BeginMap(layout.map, scene.outline, scene.outlineWidth);
+    for (const SceneArea& area : scene.areas) canvas.Area(area);
+    canvas.EndMap();
+  }
+  if (layout.hasLegend) {
+    const LegendFrame& legend = layout.legend;
+    canvas.BeginGroup("legend");
+    canvas.Box(legend.box, layout.background, kFrameColor, kFrameWidth);
+    canvas.Text(legend.heading, "heading");
+    for (const LegendEntry& entry : legend.entries) {
+      canvas.BeginGroup("entry");
+      for (const Swatch& s : entry.swatches)
+        canvas.Box(s.box, s.color, kSwatchEdgeColor, kSwatchEdgeWidth);
+      canvas.Text(entry.text, nullptr);
+      canvas.EndGroup();
+    }
+    canvas.EndGroup();
+  }
+  canvas.Text(layout.source, "source");
+}
+
+}  // namespace vuma::render::internal

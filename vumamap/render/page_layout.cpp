@@ -1,0 +1,284 @@
+// The page layout: text measured through Pango, the legend sized to its rows, the map fitted
+// beside or below it.
+#include "vumamap/render/page_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "vumamap/render/internal/pango_text.h"
+#include "vumamap/render/palettes.h"
+
+namespace vuma::render {
+
+namespace {
+
+using internal::TextShaper;
+
+constexpr double kGap = 16;          // between the blocks of the page
+constexpr double kSubtitleGap = 4;   // between the title and the subtitle
+constexpr Font kTitleFont{22, true};
+constexpr double kSmallestTitle = 14;
+constexpr std::size_t kTitleLines = 2;  // a longer title shrinks, down to kSmallestTitle
+constexpr Font kSubtitleFont{15, false};
+constexpr Font kSourceFont{11, false};
+constexpr Font kHeadingFont{14, true};
+constexpr Font kEntryFont{13, false};
+constexpr COLORREF kTextColor = 0x000000;
+constexpr COLORREF kSubtitleColor = 0x333333;
+constexpr COLORREF kSourceColor = 0x555555;
+
+constexpr double kPadding = 10;  // inside the legend's frame
+constexpr double kSwatchWidth = 22;
+constexpr double kSwatchHeight = 15;
+constexpr double kSwatchStep = 24;  // from one swatch of a row to the next
+constexpr double kSwatchGap = 8;    // between the swatches and the text
+constexpr double kHeadingGap = 8;
+constexpr double kRowGap = 6;
+constexpr double kColumnGap = 24;
+constexpr double kLegendShare = 0.4;  // of the width, the most a legend beside the map takes
+
+constexpr double kSmallestMap = 40;  // on either side, in pixels
+// Without a page height, the map may be this many times as tall as the page is wide.
+constexpr double kTallestMap = 1.25;
+
+struct Bounds {
+  double minX = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+  bool Empty() const { return minX > maxX; }
+  double SpanX() const { return std::max(1.0, maxX - minX); }
+  double SpanY() const { return std::max(1.0, maxY - minY); }
+};
+
+Bounds MapBounds(const Scene& scene) {
+  Bounds b;
+  for (const SceneArea& area : scene.areas) {
+    for (const CPolygon* ring : area.rings) {
+      for (int i = 0; i < ring->GetSize(); ++i) {
+        const CPoint& p = ring->GetPoint(i);
+        b.minX = std::min(b.minX, double(p.x));
+        b.maxX = std::max(b.maxX, double(p.x));
+        b.minY = std::min(b.minY, double(p.y));
+        b.maxY = std::max(b.maxY, double(p.y));
+      }
+    }
+  }
+  return b;
+}
+
+void Offset(Rect& r, double dx, double dy) {
+  r.x += dx;
+  r.y += dy;
+}
+
+void Offset(TextBlock& block, double dx, double dy) {
+  Offset(block.box, dx, dy);
+  for (TextLine& line : block.lines) {
+    line.x += dx;
+    line.baseline += dy;
+  }
+}
+
+void Offset(LegendFrame& legend, double dx, double dy) {
+  Offset(legend.box, dx, dy);
+  Offset(legend.heading, dx, dy);
+  for (LegendEntry& e : legend.entries) {
+    for (Swatch& s : e.swatches) Offset(s.box, dx, dy);
+    Offset(e.text, dx, dy);
+  }
+}
+
+TextBlock FitTitle(TextShaper& shaper, const std::string& text, double width, double x,
+                   double y) {
+  for (double size = kTitleFont.size;; size -= 1) {
+    TextBlock b = shaper.Wrap(text, {size, true}, kTextColor, width, x, y);
+    if (b.lines.size() <= kTitleLines || size <= kSmallestTitle) return b;
+  }
+}
+
+struct LegendItem {
+  std::vector<COLORREF> colors;
+  std::string text;
+};
+
+// The legend with its top-left corner at (0, 0), no wider than maxWidth where its entries
+// allow, the entries in as many columns (at most maxColumns) as fit.
+LegendFrame BuildLegend(TextShaper& shaper, const std::string& heading,
+                        const std::vector<LegendItem>& items, double maxWidth, int maxColumns) {
+  std::size_t swatches = 1;
+  double textWidth = 0;
+  for (const LegendItem& item : items) {
+    swatches = std::max(swatches, item.colors.size());
+    textWidth = std::max(textWidth, shaper.Width(item.text, kEntryFont));
+  }
+  const double textX = (swatches - 1) * kSwatchStep + kSwatchWidth + kSwatchGap;
+  const double inner = std::max(1.0, maxWidth - 2 * kPadding);
+  const double entryWidth = textX + std::min(textWidth, std::max(1.0, inner - textX));
+  const int n = static_cast<int>(items.size());
+  const int fit = static_cast<int>((inner + kColumnGap) / (entryWidth + kColumnGap));
+  const int columns = std::max(1, std::min({fit, maxColumns, n}));
+  const int rows = n == 0 ? 0 : (n + columns - 1) / columns;
+  const double entriesWidth = columns * entryWidth + (columns - 1) * kColumnGap;
+  const double headingWidth =
+      std::max(entriesWidth, std::min(shaper.Width(heading, kHeadingFont), inner));
+
+  LegendFrame legend;
+  legend.heading = shaper.Wrap(heading, kHeadingFont, kTextColor, headingWidth, kPadding, kPadding);
+  double y = kPadding + legend.heading.box.height;
+  if (!legend.heading.lines.empty() && n > 0) y += kHeadingGap;
+  for (int row = 0; row < rows; ++row) {
+    double rowHeight = kSwatchHeight;
+    for (int col = 0; col < columns && row * columns + col < n; ++col) {
+      const LegendItem& item = items[static_cast<std::size_t>(row * columns + col)];
+      const double x = kPadding + col * (entryWidth + kColumnGap);
+      LegendEntry entry;
+      entry.text = shaper.Wrap(item.text, kEntryFont, kTextColor, entryWidth - textX, x + textX, y);
+      const double lineHeight =
+          entry.text.lines.empty() ? kSwatchHeight : entry.text.box.height / entry.text.lines.size();
+      const double swatchY = y + std::max(0.0, (lineHeight - kSwatchHeight) / 2);
+      for (std::size_t i = 0; i < item.colors.size(); ++i)
+        entry.swatches.push_back(
+            {{x + i * kSwatchStep, swatchY, kSwatchWidth, kSwatchHeight}, item.colors[i]});
+      rowHeight = std::max(rowHeight, entry.text.box.height);
+      legend.entries.push_back(std::move(entry));
+    }
+    y += rowHeight + (row + 1 < rows ? kRowGap : 0);
+  }
+  legend.box = {0, 0, headingWidth + 2 * kPadding, y + kPadding};
+  return legend;
+}
+
+std::vector<LegendItem> LegendItems(const Scene& scene) {
+  std::vector<LegendItem> items;
+  for (const LegendRow& row : scene.legend)
+    items.push_back({{row.color}, row.range + " (" + std::to_string(row.count) + ")"});
+  return items;
+}
+
+// The title and subtitle from the top margin down; returns where the next block starts.
+double LayoutHeader(TextShaper& shaper, const std::string& title, const std::string& subtitle,
+                    double contentWidth, PageLayout& out) {
+  double y = kPageMargin;
+  out.title = FitTitle(shaper, title, contentWidth, kPageMargin, y);
+  y = out.title.box.Bottom();
+  if (!subtitle.empty()) {
+    if (!out.title.lines.empty()) y += kSubtitleGap;
+    out.subtitle = shaper.Wrap(subtitle, kSubtitleFont, kSubtitleColor, contentWidth, kPageMargin, y);
+    y = out.subtitle.box.Bottom();
+  }
+  return y > kPageMargin ? y + kGap : y;
+}
+
+std::string Pixels(double v) { return std::to_string(static_cast<long long>(std::ceil(v))); }
+
+}  // namespace
+
+PageLayout LayoutPage(const Scene& scene, const Page& page) {
+  PageLayout out;
+  out.width = std::ceil(page.width);
+  out.background = scene.background;
+  const double contentWidth = out.width - 2 * kPageMargin;
+  TextShaper shaper;
+  const double top = LayoutHeader(shaper, scene.title, scene.subtitle, contentWidth, out);
+  out.source = shaper.Wrap(scene.source, kSourceFont, kSourceColor, contentWidth, kPageMargin, 0);
+  const double footer = out.source.lines.empty() ? 0 : kGap + out.source.box.height;
+
+  const Bounds bounds = MapBounds(scene);
+  out.hasMap = !bounds.Empty();
+  out.hasLegend = !scene.legendTitle.empty();
+  const std::vector<LegendItem> items = LegendItems(scene);
+  const LegendFrame beside =
+      BuildLegend(shaper, scene.legendTitle, items, kLegendShare * contentWidth, 1);
+  const LegendFrame below = BuildLegend(shaper, scene.legendTitle, items, contentWidth,
+                                        std::max<int>(1, static_cast<int>(items.size())));
+
+  const bool fixed = page.height > 0;
+  const double available =
+      fixed ? page.height - kPageMargin - top - footer
+            : std::max(kTallestMap * contentWidth, beside.box.height);
+  const double spanX = bounds.SpanX();
+  const double spanY = bounds.SpanY();
+  // The scale of the map in a box, 0 when the box is too small for it.
+  auto scaleIn = [&](double w, double h) {
+    if (w < kSmallestMap || h < kSmallestMap) return 0.0;
+    return std::min(w / spanX, h / spanY);
+  };
+  double besideScale = 0;
+  double belowScale = 0;
+  if (!out.hasLegend) {
+    belowScale = scaleIn(contentWidth, available);
+  } else if (out.hasMap) {
+    if (beside.box.height <= available)
+      besideScale = scaleIn(contentWidth - beside.box.width - kGap, available);
+    belowScale = scaleIn(contentWidth, available - below.box.height - kGap);
+  }
+  const double legendOnly = out.hasLegend ? below.box.height : 0;
+  if (out.hasMap ? besideScale == 0 && belowScale == 0 : legendOnly > available)
+    throw SettingError(
+        "a page " + Pixels(page.height) + " pixels tall has no room for the map and its " +
+        "legend: it needs at least " +
+        Pixels(top + (out.hasMap ? kSmallestMap : 0) +
+               (out.hasMap && out.hasLegend ? kGap : 0) + legendOnly + footer + kPageMargin));
+
+  const bool sideBySide = out.hasLegend && besideScale >= belowScale && besideScale > 0;
+  const double scale = sideBySide ? besideScale : belowScale;
+  const double mapW = out.hasMap ? spanX * scale : 0;
+  const double mapH = out.hasMap ? spanY * scale : 0;
+  out.legend = sideBySide ? beside : below;
+  const Rect& legend = out.legend.box;
+  double groupW = 0;
+  double groupH = 0;
+  if (sideBySide) {
+    groupW = mapW + kGap + legend.width;
+    groupH = std::max(mapH, legend.height);
+  } else {
+    groupW = std::max(mapW, out.hasLegend ? legend.width : 0);
+    groupH = mapH + (out.hasLegend ? legend.height + (out.hasMap ? kGap : 0) : 0);
+  }
+  const double y = fixed ? top + (available - groupH) / 2 : top;
+  const double x = kPageMargin + (contentWidth - groupW) / 2;
+  if (out.hasMap) {
+    const double mapX = sideBySide ? x : kPageMargin + (contentWidth - mapW) / 2;
+    out.map.box = {mapX, y, mapW, mapH};
+    out.map.scale = scale;
+    out.map.left = bounds.minX;
+    out.map.top = bounds.maxY;
+  }
+  if (out.hasLegend) {
+    if (sideBySide)
+      Offset(out.legend, x + mapW + kGap, y);
+    else
+      Offset(out.legend, kPageMargin + (contentWidth - legend.width) / 2,
+             y + mapH + (out.hasMap ? kGap : 0));
+  }
+  const double bottom = y + groupH;
+  out.height = fixed ? std::ceil(page.height) : std::ceil(bottom + footer + kPageMargin);
+  Offset(out.source, 0, out.height - kPageMargin - out.source.box.height);
+  return out;
+}
+
+PageLayout LayoutSwatchSheet(int classes, const Page& page) {
+  PageLayout out;
+  out.width = std::ceil(page.width);
+  const double contentWidth = out.width - 2 * kPageMargin;
+  TextShaper shaper;
+  const double top = LayoutHeader(
+      shaper, "Standard palettes, " + std::to_string(classes) + " classes", "", contentWidth, out);
+  std::vector<LegendItem> items;
+  for (const PaletteInfo& p : Palettes())
+    items.push_back({PaletteColors(p, classes),
+                     std::string(p.name) + " (" + PaletteKindName(p.kind) + ", " + p.family + ")"});
+  out.hasLegend = true;
+  out.legend = BuildLegend(shaper, "", items, contentWidth, static_cast<int>(items.size()));
+  Offset(out.legend, kPageMargin + (contentWidth - out.legend.box.width) / 2, top);
+  const double needed = std::ceil(out.legend.box.Bottom() + kPageMargin);
+  if (page.height > 0 && page.height < needed)
+    throw SettingError("a page " + Pixels(page.height) + " pixels tall has no room for the "
+                       "palettes: it needs at least " + Pixels(needed));
+  out.height = page.height > 0 ? std::ceil(page.height) : needed;
+  return out;
+}
+
+}  // namespace vuma::render
