@@ -426,6 +426,15 @@ class PictureTest(Workspace):
         self.assertGreater(y["source"], y["heading"])
         self.assertLess(y["source"], float(root.get("height")))
 
+    def test_a_title_that_is_not_utf8_still_gives_well_formed_pictures(self):
+        title = os.fsdecode(b"Births \xff\xfe <1974>")
+        root = ET.parse(self.render("t.svg", "--title", title)).getroot()
+        self.assertEqual(root.find(f"{SVG}title").text, "Births \ufffd\ufffd <1974>")
+        for name in ("t.png", "t.pdf"):
+            r = run("render", self.mdf, "-o", self.path(name), "--title", title, "--quiet")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stderr, "")
+
     def test_a_diverging_palette_centred_on_zero(self):
         options = ("--var", "SID79", "--var2", "SID74", "--calc", "difference", "--palette",
                    "RdBu", "--center", "0", "--intervals", "4", "--method", "widths")

@@ -183,7 +183,9 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) { o.style.legendTitle = v; }},
       {"--outline", nullptr, "C", kStyleOptions,
        "colour of the area outlines (default: the scheme's, dark grey\nwith --palette)",
-       [](Options& o, const std::string& v) { o.style.outline = ParseColorOption("--outline", v); }},
+       [](Options& o, const std::string& v) {
+         o.style.outline = ParseColorOption("--outline", v);
+       }},
       {"--outline-width", nullptr, "PX", kStyleOptions,
        "width of the area outlines in pixels (default 0.7; 0: none)",
        [](Options& o, const std::string& v) {

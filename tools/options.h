@@ -17,17 +17,17 @@ struct UsageError : std::runtime_error {
 
 // The groups of options a command takes beyond -q and -h, as bits.
 enum OptionGroup : unsigned {
-  kThemeOptions = 1u << 0,    // --var ... --reverse: how values are chosen and coloured
-  kViewOptions = 1u << 1,     // --level, --zoom
-  kOutputOption = 1u << 2,    // -o
-  kOutputRequired = 1u << 3,  // -o must be given
-  kPageOptions = 1u << 4,     // --width, --height, --dpi
-  kBaseUrlOption = 1u << 5,   // --base-url, which must then be given
-  kImportOptions = 1u << 6,   // --layer ... --compile: how a source becomes a map
-  kJoinOptions = 1u << 7,     // --key ... --decimal: how a table meets a map
-  kVarsOption = 1u << 8,      // --vars
-  kStyleOptions = 1u << 9,    // --title ... --background: what a picture shows beyond the theme
-  kIntervalsOption = 1u << 10,  // --intervals alone, without the rest of the theme
+  kThemeOptions = 1u << 0,      // --var ... --reverse: how values are chosen and coloured
+  kViewOptions = 1u << 1,       // --level, --zoom
+  kOutputOption = 1u << 2,      // -o
+  kOutputRequired = 1u << 3,    // -o must be given
+  kPageOptions = 1u << 4,       // --width, --height, --dpi
+  kBaseUrlOption = 1u << 5,     // --base-url, which must then be given
+  kImportOptions = 1u << 6,     // --layer ... --compile: how a source becomes a map
+  kJoinOptions = 1u << 7,       // --key ... --decimal: how a table meets a map
+  kVarsOption = 1u << 8,        // --vars
+  kStyleOptions = 1u << 9,      // --title ... --background: what a picture shows beyond the theme
+  kIntervalsOption = 1u << 10,  // --intervals without the rest of the theme
 };
 
 struct Options {

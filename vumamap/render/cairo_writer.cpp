@@ -168,7 +168,8 @@ void RenderPdf(const Scene& scene, const PageLayout& layout, OutputSink& out) {
   const SurfacePtr surface(cairo_pdf_surface_create_for_stream(
       WriteToSink, &target, layout.width * kPdfPointsPerPixel, layout.height * kPdfPointsPerPixel));
   Check(cairo_surface_status(surface.get()), &target);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.title.text.c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                 layout.title.text.c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "vumamap");
   {
     const ContextPtr cr(cairo_create(surface.get()));

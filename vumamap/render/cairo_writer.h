@@ -1,5 +1,6 @@
 // The Cairo back ends: a scene as a PNG picture or a one-page PDF document, placed as its
-// page layout says, with the text drawn by Pango in the font the layout measured.
+// page layout says, with the text drawn by Pango in the font the layout measured. Calls
+// Cairo and Pango; neither shows in this header.
 #pragma once
 
 #include <stdexcept>

@@ -39,9 +39,9 @@ class Png {
 
   // The colour of the pixel under a device point, red in the low byte like the library's.
   COLORREF At(double x, double y) const {
-    const auto* row = cairo_image_surface_get_data(m_surface) +
-                      static_cast<std::ptrdiff_t>(std::floor(y)) *
-                          cairo_image_surface_get_stride(m_surface);
+    const auto* row =
+        cairo_image_surface_get_data(m_surface) +
+        static_cast<std::ptrdiff_t>(std::floor(y)) * cairo_image_surface_get_stride(m_surface);
     std::uint32_t px = 0;
     std::memcpy(&px, row + 4 * static_cast<std::ptrdiff_t>(std::floor(x)), 4);
     return ((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16);
@@ -104,10 +104,10 @@ TEST(PngBackEnd, CountiesHaveTheirLegendColourThePageIsOutsideAndBordersAreOutli
     // The page's corners, and the corners of the map's frame, which lie outside the state.
     const Rect& box = layout.map.box;
     int outside = 0;
-    for (const PagePoint p : {PagePoint{2, 2}, PagePoint{layout.width - 2, layout.height - 2},
-                              PagePoint{box.x + 1, box.y + 1}, PagePoint{box.Right() - 1, box.y + 1},
-                              PagePoint{box.x + 1, box.Bottom() - 1},
-                              PagePoint{box.Right() - 1, box.Bottom() - 1}}) {
+    for (const PagePoint p :
+         {PagePoint{2, 2}, PagePoint{layout.width - 2, layout.height - 2},
+          PagePoint{box.x + 1, box.y + 1}, PagePoint{box.Right() - 1, box.y + 1},
+          PagePoint{box.x + 1, box.Bottom() - 1}, PagePoint{box.Right() - 1, box.Bottom() - 1}}) {
       const bool inArea = std::any_of(scene.areas.begin(), scene.areas.end(), [&](const auto& a) {
         return vuma::AreaContains(a.area, rendertest::ToDrawing(layout.map, p));
       });

@@ -1,6 +1,7 @@
 // Class bounds centred on a value, for a diverging palette: the values below the centre and
 // those from it up are classified apart, by the theme's method, so that the palette's middle
-// falls on the centre (zero for a difference or a percent change, say).
+// falls on the centre (zero for a difference or a percent change, say). Calls the library's
+// NaturalBreaks.
 #pragma once
 
 #include <vector>

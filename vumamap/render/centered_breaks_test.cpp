@@ -27,18 +27,29 @@ TEST(CenteredBreaks, EachSideOfTheCentreIsClassifiedOnItsOwn) {
     std::vector<double> lows;
   };
   const std::vector<Case> cases = {
-      {"widths, even: the centre is the middle boundary", {-10, -2, 5, 30}, 4, Method::kWidths,
-       0, {-10, -5, 0, 15}},
-      {"widths, odd: the middle class holds the centre", {-10, -2, 5, 30}, 5, Method::kWidths, 0,
+      {"widths, even: the centre is the middle boundary",
+       {-10, -2, 5, 30},
+       4,
+       Method::kWidths,
+       0,
+       {-10, -5, 0, 15}},
+      {"widths, odd: the middle class holds the centre",
+       {-10, -2, 5, 30},
+       5,
+       Method::kWidths,
+       0,
        {-10, -10 + 10.0 / 3, -10 + 20.0 / 3, 10, 20}},
       {"counts, even", {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}, 4, Method::kCounts, 0, {-4, -2, 0, 4}},
       {"counts, off zero", {1, 2, 3, 4, 6, 7, 8, 9}, 2, Method::kCounts, 5, {1, 5}},
       {"jenks, even", {-10, -9, -1, 1, 2, 9, 10}, 4, Method::kJenks, 0, {-10, -1, 0, 9}},
       {"a value on the centre counts above it", {-1, 0, 1}, 2, Method::kCounts, 0, {-1, 0}},
-      {"nothing below: the classes above are mirrored", {1, 4, 10}, 4, Method::kWidths, 0,
+      {"nothing below: the classes above are mirrored",
+       {1, 4, 10},
+       4,
+       Method::kWidths,
+       0,
        {-10, -5, 0, 5}},
-      {"nothing above: the classes below are mirrored", {-8, -3}, 2, Method::kWidths, 0,
-       {-8, 0}},
+      {"nothing above: the classes below are mirrored", {-8, -3}, 2, Method::kWidths, 0, {-8, 0}},
       {"one class: the smallest value", {-3, 2, 7}, 1, Method::kWidths, 0, {-3}},
   };
   for (const Case& c : cases) {
@@ -50,8 +61,8 @@ TEST(CenteredBreaks, EachSideOfTheCentreIsClassifiedOnItsOwn) {
 TEST(CenteredBreaks, MissingInfiniteAndNotANumberTakeNoPart) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  ExpectNear({-10, 0}, CenteredLowerBounds({NO_VALUE, -10, inf, -inf, nan, 10}, 2,
-                                           Method::kWidths, 0));
+  ExpectNear({-10, 0},
+             CenteredLowerBounds({NO_VALUE, -10, inf, -inf, nan, 10}, 2, Method::kWidths, 0));
   EXPECT_TRUE(CenteredLowerBounds({NO_VALUE, nan}, 4, Method::kCounts, 0).empty());
   EXPECT_TRUE(CenteredLowerBounds({}, 4, Method::kJenks, 0).empty());
 }

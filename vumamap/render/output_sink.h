@@ -1,5 +1,5 @@
 // Where a back end writes a picture: a sink that takes the bytes as they are made, so that a
-// picture goes to its file without first being held whole in memory.
+// picture goes to its file without first being held whole in memory. Standard library only.
 #pragma once
 
 #include <cstddef>

@@ -15,8 +15,8 @@ namespace {
 
 using internal::TextShaper;
 
-constexpr double kGap = 16;          // between the blocks of the page
-constexpr double kSubtitleGap = 4;   // between the title and the subtitle
+constexpr double kGap = 16;         // between the blocks of the page
+constexpr double kSubtitleGap = 4;  // between the title and the subtitle
 constexpr Font kTitleFont{22, true};
 constexpr double kSmallestTitle = 14;
 constexpr std::size_t kTitleLines = 2;  // a longer title shrinks, down to kSmallestTitle
@@ -90,8 +90,7 @@ void Offset(LegendFrame& legend, double dx, double dy) {
   }
 }
 
-TextBlock FitTitle(TextShaper& shaper, const std::string& text, double width, double x,
-                   double y) {
+TextBlock FitTitle(TextShaper& shaper, const std::string& text, double width, double x, double y) {
   for (double size = kTitleFont.size;; size -= 1) {
     TextBlock b = shaper.Wrap(text, {size, true}, kTextColor, width, x, y);
     if (b.lines.size() <= kTitleLines || size <= kSmallestTitle) return b;
@@ -135,8 +134,9 @@ LegendFrame BuildLegend(TextShaper& shaper, const std::string& heading,
       const double x = kPadding + col * (entryWidth + kColumnGap);
       LegendEntry entry;
       entry.text = shaper.Wrap(item.text, kEntryFont, kTextColor, entryWidth - textX, x + textX, y);
-      const double lineHeight =
-          entry.text.lines.empty() ? kSwatchHeight : entry.text.box.height / entry.text.lines.size();
+      const double lineHeight = entry.text.lines.empty()
+                                    ? kSwatchHeight
+                                    : entry.text.box.height / entry.text.lines.size();
       const double swatchY = y + std::max(0.0, (lineHeight - kSwatchHeight) / 2);
       for (std::size_t i = 0; i < item.colors.size(); ++i)
         entry.swatches.push_back(
@@ -165,7 +165,8 @@ double LayoutHeader(TextShaper& shaper, const std::string& title, const std::str
   y = out.title.box.Bottom();
   if (!subtitle.empty()) {
     if (!out.title.lines.empty()) y += kSubtitleGap;
-    out.subtitle = shaper.Wrap(subtitle, kSubtitleFont, kSubtitleColor, contentWidth, kPageMargin, y);
+    out.subtitle =
+        shaper.Wrap(subtitle, kSubtitleFont, kSubtitleColor, contentWidth, kPageMargin, y);
     y = out.subtitle.box.Bottom();
   }
   return y > kPageMargin ? y + kGap : y;
@@ -195,9 +196,8 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
                                         std::max<int>(1, static_cast<int>(items.size())));
 
   const bool fixed = page.height > 0;
-  const double available =
-      fixed ? page.height - kPageMargin - top - footer
-            : std::max(kTallestMap * contentWidth, beside.box.height);
+  const double available = fixed ? page.height - kPageMargin - top - footer
+                                 : std::max(kTallestMap * contentWidth, beside.box.height);
   const double spanX = bounds.SpanX();
   const double spanY = bounds.SpanY();
   // The scale of the map in a box, 0 when the box is too small for it.
@@ -219,8 +219,8 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
     throw SettingError(
         "a page " + Pixels(page.height) + " pixels tall has no room for the map and its " +
         "legend: it needs at least " +
-        Pixels(top + (out.hasMap ? kSmallestMap : 0) +
-               (out.hasMap && out.hasLegend ? kGap : 0) + legendOnly + footer + kPageMargin));
+        Pixels(top + (out.hasMap ? kSmallestMap : 0) + (out.hasMap && out.hasLegend ? kGap : 0) +
+               legendOnly + footer + kPageMargin));
 
   const bool sideBySide = out.hasLegend && besideScale >= belowScale && besideScale > 0;
   const double scale = sideBySide ? besideScale : belowScale;
@@ -275,8 +275,10 @@ PageLayout LayoutSwatchSheet(int classes, const Page& page) {
   Offset(out.legend, kPageMargin + (contentWidth - out.legend.box.width) / 2, top);
   const double needed = std::ceil(out.legend.box.Bottom() + kPageMargin);
   if (page.height > 0 && page.height < needed)
-    throw SettingError("a page " + Pixels(page.height) + " pixels tall has no room for the "
-                       "palettes: it needs at least " + Pixels(needed));
+    throw SettingError("a page " + Pixels(page.height) +
+                       " pixels tall has no room for the "
+                       "palettes: it needs at least " +
+                       Pixels(needed));
   out.height = page.height > 0 ? std::ceil(page.height) : needed;
   return out;
 }

@@ -5,7 +5,7 @@
 // nothing overlaps: the title wraps to the page width and shrinks when it would take more
 // than two lines, the legend is sized to its rows and placed beside the map or below it
 // (whichever leaves the map larger), and the map is fitted, upright and undistorted, in what
-// is left.
+// is left. Calls Pango through internal/pango_text.h; nothing of Pango shows here.
 #pragma once
 
 #include <string>
@@ -65,10 +65,10 @@ struct TextBlock {
 // Where the map goes: drawing coordinates (x to the right, y from 0 at the top into negative
 // values downward) to the page, at one scale in both directions.
 struct MapFrame {
-  Rect box;           // the map's extent on the page
-  double scale = 1;   // page pixels per drawing unit
-  double left = 0;    // the drawing x at box.x
-  double top = 0;     // the drawing y at box.y: the greatest y of the areas drawn
+  Rect box;          // the map's extent on the page
+  double scale = 1;  // page pixels per drawing unit
+  double left = 0;   // the drawing x at box.x
+  double top = 0;    // the drawing y at box.y: the greatest y of the areas drawn
   double PageX(double x) const { return box.x + (x - left) * scale; }
   double PageY(double y) const { return box.y + (top - y) * scale; }
 };
@@ -96,7 +96,7 @@ struct PageLayout {
   COLORREF background = 0x00FFFFFF;
   TextBlock title;
   TextBlock subtitle;
-  TextBlock source;  // under the map and the legend
+  TextBlock source;     // under the map and the legend
   bool hasMap = false;  // false when the areas have no points
   MapFrame map;
   bool hasLegend = false;

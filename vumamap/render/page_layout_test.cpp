@@ -135,9 +135,9 @@ TEST(PageLayout, TheLegendGoesBesideATallMapAndBelowAWideOne) {
     Page page;
     bool beside;
   };
-  for (const Case& c : {Case{1000, 3000, Page{}, true}, Case{3000, 1000, Page{}, false},
-                        Case{1000, 1000, Page{1000, 500}, true},
-                        Case{1000, 1000, Page{500, 1000}, false}}) {
+  for (const Case& c :
+       {Case{1000, 3000, Page{}, true}, Case{3000, 1000, Page{}, false},
+        Case{1000, 1000, Page{1000, 500}, true}, Case{1000, 1000, Page{500, 1000}, false}}) {
     SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
     RectangleScene r(c.w, c.h);
     const PageLayout layout = LayoutPage(r.scene, c.page);

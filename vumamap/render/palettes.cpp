@@ -56,7 +56,8 @@ const char* PaletteKindName(PaletteKind kind) {
 const std::vector<PaletteInfo>& Palettes() {
   static const std::vector<PaletteInfo> palettes = [] {
     std::vector<PaletteInfo> list;
-    for (const tables::BrewerSets& s : tables::kBrewerSets) list.push_back({s.name, s.kind, kBrewer});
+    for (const tables::BrewerSets& s : tables::kBrewerSets)
+      list.push_back({s.name, s.kind, kBrewer});
     for (const tables::BrewerList& s : tables::kBrewerLists)
       list.push_back({s.name, PaletteKind::kQualitative, kBrewer});
     for (const tables::ListedMap& m : tables::kListedMaps)
@@ -78,18 +79,18 @@ std::vector<COLORREF> PaletteColors(const PaletteInfo& palette, int classes) {
     throw std::invalid_argument("a palette gives 1 to 7 classes, not " + std::to_string(classes));
   std::vector<COLORREF> colors;
   const auto n = static_cast<std::size_t>(classes);
-  if (const auto* s = Named(std::begin(tables::kBrewerSets), std::end(tables::kBrewerSets),
-                            palette.name)) {
+  if (const auto* s =
+          Named(std::begin(tables::kBrewerSets), std::end(tables::kBrewerSets), palette.name)) {
     const std::uint32_t* three = s->colors;
     if (classes == 1) return {FromRgb(three[1])};
     if (classes == 2) return {FromRgb(three[0]), FromRgb(three[2])};
     const std::uint32_t* set = s->colors + tables::kBrewerSetOffset[classes];
     for (std::size_t i = 0; i < n; ++i) colors.push_back(FromRgb(set[i]));
-  } else if (const auto* l = Named(std::begin(tables::kBrewerLists),
-                                   std::end(tables::kBrewerLists), palette.name)) {
+  } else if (const auto* l = Named(std::begin(tables::kBrewerLists), std::end(tables::kBrewerLists),
+                                   palette.name)) {
     for (std::size_t i = 0; i < n; ++i) colors.push_back(FromRgb(l->colors[i]));
-  } else if (const auto* m = Named(std::begin(tables::kListedMaps),
-                                   std::end(tables::kListedMaps), palette.name)) {
+  } else if (const auto* m = Named(std::begin(tables::kListedMaps), std::end(tables::kListedMaps),
+                                   palette.name)) {
     for (int i = 0; i < classes; ++i) {
       const int entry = classes == 1 ? 0 : std::min(255, i * 256 / (classes - 1));
       colors.push_back(FromRgb(m->colors[entry]));

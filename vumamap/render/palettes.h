@@ -1,7 +1,7 @@
 // The standard palettes a theme can take instead of the built-in schemes: the ColorBrewer
 // sequential, diverging and qualitative sets, and the perceptually uniform viridis, magma,
 // inferno, plasma and cividis maps. Each gives its colours for one to seven classes (the most
-// a legend has), lightest or first class first.
+// a legend has), lightest or first class first. Standard library only.
 #pragma once
 
 #include <string>

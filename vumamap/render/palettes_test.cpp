@@ -36,8 +36,7 @@ TEST(Palettes, GiveThePublishedColours) {
       {"Greys", {"#f7f7f7", "#d9d9d9", "#bdbdbd", "#969696", "#737373", "#525252", "#252525"}},
       {"RdBu", {"#ca0020", "#f4a582", "#f7f7f7", "#92c5de", "#0571b0"}},
       {"PuOr", {"#b35806", "#f1a340", "#fee0b6", "#d8daeb", "#998ec3", "#542788"}},
-      {"Spectral",
-       {"#d53e4f", "#fc8d59", "#fee08b", "#ffffbf", "#e6f598", "#99d594", "#3288bd"}},
+      {"Spectral", {"#d53e4f", "#fc8d59", "#fee08b", "#ffffbf", "#e6f598", "#99d594", "#3288bd"}},
       {"Set1", {"#e41a1c", "#377eb8", "#4daf4a", "#984ea3"}},
       {"Dark2", {"#1b9e77", "#d95f02", "#7570b3"}},
       // Fewer classes than ColorBrewer publishes: from its three-class set.

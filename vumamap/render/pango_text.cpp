@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "vumamap/render/internal/utf8_text.h"
+
 namespace vuma::render::internal {
 
 namespace {
@@ -52,7 +54,8 @@ PangoLayout* TextShaper::NewLayout(const std::string& text, const Font& font) {
   pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);
-  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  const std::string valid = ValidUtf8(text);
+  pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
   return layout;
 }
 
@@ -66,12 +69,12 @@ double TextShaper::Width(const std::string& text, const Font& font) {
 TextBlock TextShaper::Wrap(const std::string& text, const Font& font, COLORREF color,
                            double maxWidth, double x, double top) {
   TextBlock block;
-  block.text = text;
+  block.text = ValidUtf8(text);
   block.font = font;
   block.color = color;
   block.box = {x, top, 0, 0};
-  if (text.empty()) return block;
-  const LayoutPtr layout(NewLayout(text, font));
+  if (block.text.empty()) return block;
+  const LayoutPtr layout(NewLayout(block.text, font));
   if (maxWidth > 0) {
     pango_layout_set_width(layout.get(), static_cast<int>(maxWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
@@ -80,8 +83,8 @@ TextBlock TextShaper::Wrap(const std::string& text, const Font& font, COLORREF c
   do {
     const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     TextLine out;
-    out.text = TrimBlanks(text.substr(static_cast<std::size_t>(line->start_index),
-                                      static_cast<std::size_t>(line->length)));
+    out.text = TrimBlanks(block.text.substr(static_cast<std::size_t>(line->start_index),
+                                            static_cast<std::size_t>(line->length)));
     if (out.text.empty()) continue;
     out.x = x;
     out.baseline = top + Pixels(pango_layout_iter_get_baseline(it));

@@ -19,8 +19,8 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-void RenderPicture(const Scene& scene, const PageLayout& layout, PictureFormat format,
-                   double dpi, OutputSink& out) {
+void RenderPicture(const Scene& scene, const PageLayout& layout, PictureFormat format, double dpi,
+                   OutputSink& out) {
   switch (format) {
     case PictureFormat::kPng:
       RenderPng(scene, layout, dpi, out);

@@ -1,5 +1,5 @@
 // The picture formats a host writes, chosen by the file name: SVG, PNG or PDF, all drawn
-// from the same page layout.
+// from the same page layout. Calls the back ends.
 #pragma once
 
 #include <optional>

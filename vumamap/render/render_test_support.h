@@ -70,8 +70,8 @@ inline double SegmentDistance(PagePoint p, PagePoint a, PagePoint b) {
 }
 
 // The distance on the page from the point to the nearest edge of the area.
-inline double EdgeDistance(const vuma::render::SceneArea& area,
-                           const vuma::render::MapFrame& frame, PagePoint p) {
+inline double EdgeDistance(const vuma::render::SceneArea& area, const vuma::render::MapFrame& frame,
+                           PagePoint p) {
   double best = 1e300;
   for (const CPolygon* ring : area.rings) {
     for (int i = 0; i < ring->GetSize(); ++i) {
@@ -123,7 +123,8 @@ inline std::optional<PagePoint> PointInside(const vuma::render::MapFrame& frame,
       // Pixel centres, so that the pixel sampled is the one the point names.
       const PagePoint p{std::floor(box.x + box.width * i / 16) + 0.5,
                         std::floor(box.y + box.height * j / 16) + 0.5};
-      if (vuma::AreaContains(area.area, ToDrawing(frame, p)) && EdgeDistance(area, frame, p) >= margin)
+      if (vuma::AreaContains(area.area, ToDrawing(frame, p)) &&
+          EdgeDistance(area, frame, p) >= margin)
         return p;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/internal/page_drawing.h"
+#include "vumamap/render/internal/utf8_text.h"
 
 namespace vuma::render {
 
@@ -115,7 +116,7 @@ class SvgCanvas : public internal::Canvas {
 std::string XmlEscape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
+  for (unsigned char c : internal::ValidUtf8(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

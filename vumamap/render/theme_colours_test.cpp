@@ -3,8 +3,6 @@
 // request like the user's colours; a diverging palette centres on a value; areas without a
 // value take the no-data colour with every scheme; the legend heading and outline colour
 // that go with a theme; and the settings that do not hold together.
-#include "vumamap/render/thematic_map.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/palettes.h"
 #include "vumamap/render/render_test_support.h"
+#include "vumamap/render/thematic_map.h"
 
 namespace {
 
@@ -122,7 +121,8 @@ TEST(ThematicMapTheme, ADivergingPaletteCentresOnTheValue) {
       EXPECT_GT(legend.m_aIntervals[middle + 1].m_dLow, c.center);
     }
     std::vector<std::string> rdbu;
-    for (COLORREF color : PaletteColors(*FindPalette("RdBu"), c.intervals)) rdbu.push_back(ColorHex(color));
+    for (COLORREF color : PaletteColors(*FindPalette("RdBu"), c.intervals))
+      rdbu.push_back(ColorHex(color));
     EXPECT_EQ(rdbu, RowColors(legend));
     ExpectCountiesColoured(s);
   }
@@ -165,10 +165,10 @@ TEST(ThematicMapTheme, TheLegendHeadingNamesTheVariableOrTheCalculationWithItsUn
     int calc;
     const char* heading;
   };
-  for (const Case& c : {Case{"", -1, "BIR79"}, Case{"BIR74", 0, "BIR79 - BIR74 (Percent change, %)"},
-                        Case{"BIR74", 1, "BIR79 / BIR74 (Percent, %)"},
-                        Case{"BIR74", 2, "BIR79 / BIR74 (Ratio)"},
-                        Case{"BIR74", 3, "BIR79 - BIR74 (Difference)"}}) {
+  for (const Case& c :
+       {Case{"", -1, "BIR79"}, Case{"BIR74", 0, "BIR79 - BIR74 (Percent change, %)"},
+        Case{"BIR74", 1, "BIR79 / BIR74 (Percent, %)"}, Case{"BIR74", 2, "BIR79 / BIR74 (Ratio)"},
+        Case{"BIR74", 3, "BIR79 - BIR74 (Difference)"}}) {
     SCOPED_TRACE(c.heading);
     rendertest::Sample s;
     Theme theme;
@@ -223,7 +223,9 @@ TEST(ThematicMapTheme, SettingsThatDoNotHoldTogetherAreRefused) {
          t.palette = "Blues";
          t.colors = {0, 0, 0, 0, 0};
        })},
-      {"fewer colours than intervals", theme([](Theme& t) { t.colors = {0, 0xFFFFFF}; })},
+      {"fewer colours than intervals", theme([](Theme& t) {
+         t.colors = {0, 0xFFFFFF};
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

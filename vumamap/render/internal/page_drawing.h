@@ -1,6 +1,7 @@
 // What every back end draws, in one order: a back end is a canvas that draws the primitives
 // of a page (boxes, lines of text, the areas of the map), and DrawPage walks the layout and
 // the scene over it, so that SVG, PNG and PDF show the same things in the same places.
+// Calls nothing but the canvas.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Text through Pango as the layout measures it and the Cairo back end draws it: one font
 // family, no hinting and unrounded glyph positions, so that a line is as long at every scale
-// (a PNG at any resolution, a PDF) as the layout measured it.
+// (a PNG at any resolution, a PDF) as the layout measured it. Calls Pango and Cairo.
 #pragma once
 
 #include <string>
