@@ -146,7 +146,7 @@ const std::vector<OptionSpec>& OptionTable() {
          o.theme.scheme = ParseInt("--scheme", v, CLegend::kSchemeBlueToRed, CLegend::kSchemeGreys);
        }},
       {"--colors", nullptr, "C1,C2,...", kThemeOptions,
-       "your own colours (#RRGGBB), one per interval, instead of a palette",
+       "your own colours (#RRGGBB), one per interval, instead of a scheme",
        [](Options& o, const std::string& v) {
          for (const std::string& item : SplitList(v))
            o.theme.colors.push_back(ParseColorOption("--colors", item));
