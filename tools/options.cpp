@@ -2,79 +2,17 @@
 #include "tools/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <map>
 
 #include "tools/command_table.h"
-#include "vumamap/render/color_text.h"
-#include "vumamap/render/palettes.h"
+#include "vumamap/render/theme_text.h"
 
 namespace vuma::cli {
 
 namespace {
 
-int ParseInt(const std::string& option, const std::string& text, int lo, int hi) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto res = std::from_chars(text.data(), end, value);
-  if (res.ec != std::errc() || res.ptr != end || value < lo || value > hi)
-    throw UsageError(option + " wants a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not '" + text + "'");
-  return value;
-}
-
-double ParseDouble(const std::string& option, const std::string& text) {
-  double value = 0;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  const auto res = std::from_chars(begin, end, value);
-  if (res.ec != std::errc() || res.ptr != end || begin == end)
-    throw UsageError(option + " wants numbers, not '" + text + "'");
-  return value;
-}
-
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  for (char c : text) {
-    if (c == ',') {
-      items.push_back(item);
-      item.clear();
-    } else if (c != ' ') {
-      item += c;
-    }
-  }
-  items.push_back(item);
-  return items;
-}
-
-COLORREF ParseColorOption(const std::string& option, const std::string& text) {
-  const auto color = render::ParseColor(text);
-  if (!color) throw UsageError(option + ": a colour is written #RRGGBB, not '" + text + "'");
-  return *color;
-}
-
-int ParseCalc(const std::string& text) {
-  static const std::map<std::string, int> kinds = {
-      {"percent-change", 0}, {"percent", 1}, {"ratio", 2}, {"difference", 3}};
-  const auto it = kinds.find(text);
-  if (it == kinds.end())
-    throw UsageError("--calc wants percent-change, percent, ratio or difference, not '" + text +
-                     "'");
-  return it->second;
-}
-
-render::Method ParseMethod(const std::string& text) {
-  static const std::map<std::string, render::Method> methods = {
-      {"counts", render::Method::kCounts},
-      {"widths", render::Method::kWidths},
-      {"bounds", render::Method::kBounds},
-      {"jenks", render::Method::kJenks}};
-  const auto it = methods.find(text);
-  if (it == methods.end())
-    throw UsageError("--method wants counts, widths, bounds or jenks, not '" + text + "'");
-  return it->second;
+// A theme or view option: the render component parses the part named after it.
+void StorePart(Options& o, const std::string& option, const std::string& value) {
+  render::SetSettingPart(o.theme, o.view, option.substr(2), value, "--");
 }
 
 char ParseDelimiter(const std::string& text) {
@@ -101,77 +39,61 @@ const std::vector<OptionSpec>& OptionTable() {
          o.output = v;
        }},
       {"--width", nullptr, "PX", kPageOptions, "width of the page in pixels (default 1000)",
-       [](Options& o, const std::string& v) { o.page.width = ParseInt("--width", v, 200, 20000); }},
+       [](Options& o, const std::string& v) { o.page.width = render::ParseWhole("--width", v, 200, 20000); }},
       {"--height", nullptr, "PX", kPageOptions,
        "height of the page in pixels (default: as tall as the\npicture needs)",
        [](Options& o, const std::string& v) {
-         o.page.height = ParseInt("--height", v, 100, 20000);
+         o.page.height = render::ParseWhole("--height", v, 100, 20000);
        }},
       {"--dpi", nullptr, "N", kPageOptions,
        "pixels per inch of a PNG (default 96): a PNG is WIDTH * N / 96\n"
        "pixels across, its text and lines keep their size on paper",
-       [](Options& o, const std::string& v) { o.page.dpi = ParseInt("--dpi", v, 24, 1200); }},
+       [](Options& o, const std::string& v) { o.page.dpi = render::ParseWhole("--dpi", v, 24, 1200); }},
       {"--base-url", nullptr, "URL", kBaseUrlOption, "the base link text written at the top",
        [](Options& o, const std::string& v) { o.baseUrl = v; }},
       {"--var", nullptr, "NAME|N", kThemeOptions,
        "the variable shown (name, or number from 1); default the first",
-       [](Options& o, const std::string& v) { o.theme.var1 = v; }},
+       [](Options& o, const std::string& v) { StorePart(o, "--var", v); }},
       {"--var2", nullptr, "NAME|N", kThemeOptions,
        "a second variable, combined with the first by --calc",
-       [](Options& o, const std::string& v) { o.theme.var2 = v; }},
+       [](Options& o, const std::string& v) { StorePart(o, "--var2", v); }},
       {"--calc", nullptr, "KIND", kThemeOptions,
        "percent-change, percent, ratio or difference (needs --var2)",
-       [](Options& o, const std::string& v) { o.theme.calc = ParseCalc(v); }},
+       [](Options& o, const std::string& v) { StorePart(o, "--calc", v); }},
       {"--intervals", nullptr, "N", kThemeOptions | kIntervalsOption,
        "number of legend intervals, 1 to 7 (default 5)",
-       [](Options& o, const std::string& v) {
-         o.theme.intervals = ParseInt("--intervals", v, 1, CLegend::kMaxIntervals);
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--intervals", v); }},
       {"--method", nullptr, "M", kThemeOptions,
        "counts (equal counts, default), widths (equal widths),\n"
        "bounds (the breaks of --bounds) or jenks (natural breaks)",
-       [](Options& o, const std::string& v) { o.theme.method = ParseMethod(v); }},
+       [](Options& o, const std::string& v) { StorePart(o, "--method", v); }},
       {"--bounds", nullptr, "A,B,...", kThemeOptions,
        "the breaks between the intervals, for --method bounds: n-1\n"
        "increasing values for n intervals; \"1000,5000\" gives three\n"
        "(the smallest value to 999, 1,000 to 4,999, 5,000 and above)",
-       [](Options& o, const std::string& v) {
-         for (const std::string& item : SplitList(v))
-           o.theme.breaks.push_back(ParseDouble("--bounds", item));
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--bounds", v); }},
       {"--scheme", nullptr, "S", kThemeOptions,
        "built-in scheme 0 to 5 (default 1): 0 blue to red, 1 blue,\n"
        "2 green, 3 red, 4 yellow, 5 grey",
-       [](Options& o, const std::string& v) {
-         o.theme.scheme = ParseInt("--scheme", v, CLegend::kSchemeBlueToRed, CLegend::kSchemeGreys);
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--scheme", v); }},
       {"--colors", nullptr, "C1,C2,...", kThemeOptions,
        "your own colours (#RRGGBB), one per interval, instead of a scheme",
-       [](Options& o, const std::string& v) {
-         for (const std::string& item : SplitList(v))
-           o.theme.colors.push_back(ParseColorOption("--colors", item));
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--colors", v); }},
       {"--palette", nullptr, "NAME", kThemeOptions,
        "a standard palette at the number of intervals instead of a\n"
        "scheme: ColorBrewer's (Blues, YlOrRd, RdBu, Set2, ...), viridis,\n"
        "magma, inferno, plasma, cividis ('vumamap palettes' lists them)",
-       [](Options& o, const std::string& v) {
-         if (!render::FindPalette(v))
-           throw UsageError("--palette: no palette '" + v + "' (see 'vumamap palettes')");
-         o.theme.palette = v;
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--palette", v); }},
       {"--center", nullptr, "VALUE", kThemeOptions,
        "with a diverging palette: the middle of the classes at VALUE,\n"
        "each side classified on its own (0 for a difference, say)",
-       [](Options& o, const std::string& v) { o.theme.center = ParseDouble("--center", v); }},
+       [](Options& o, const std::string& v) { StorePart(o, "--center", v); }},
       {"--no-data-color", nullptr, "C", kThemeOptions,
        "colour of areas without a value (default #d3d3d3)",
-       [](Options& o, const std::string& v) {
-         o.theme.noDataColor = ParseColorOption("--no-data-color", v);
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--no-data-color", v); }},
       {"--reverse", nullptr, nullptr, kThemeOptions,
        "the scheme, palette or your own colours in reverse order",
-       [](Options& o, const std::string&) { o.theme.reverse = true; }},
+       [](Options& o, const std::string& v) { StorePart(o, "--reverse", v); }},
       {"--title", nullptr, "TEXT", kStyleOptions, "the title instead of the map's own",
        [](Options& o, const std::string& v) { o.style.title = v; }},
       {"--subtitle", nullptr, "TEXT", kStyleOptions, "a line under the title",
@@ -184,29 +106,27 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--outline", nullptr, "C", kStyleOptions,
        "colour of the area outlines (default: the scheme's, dark grey\nwith --palette)",
        [](Options& o, const std::string& v) {
-         o.style.outline = ParseColorOption("--outline", v);
+         o.style.outline = render::ParseColorText("--outline", v);
        }},
       {"--outline-width", nullptr, "PX", kStyleOptions,
        "width of the area outlines in pixels (default 0.7; 0: none)",
        [](Options& o, const std::string& v) {
-         const double width = ParseDouble("--outline-width", v);
+         const double width = render::ParseNumber("--outline-width", v);
          if (!(width >= 0 && width <= 20))
            throw UsageError("--outline-width wants 0 to 20 pixels, not '" + v + "'");
          o.style.outlineWidth = width;
        }},
       {"--background", nullptr, "C", kStyleOptions, "colour of the page (default #ffffff)",
        [](Options& o, const std::string& v) {
-         o.style.background = ParseColorOption("--background", v);
+         o.style.background = render::ParseColorText("--background", v);
        }},
       {"--level", nullptr, "N", kViewOptions,
        "draw level: the depth of the areas drawn (default: the level of\n"
        "the data, or the deepest level of a map)",
-       [](Options& o, const std::string& v) {
-         o.view.level = ParseInt("--level", v, 0, CVUMAMap::kMaxLevels - 1);
-       }},
+       [](Options& o, const std::string& v) { StorePart(o, "--level", v); }},
       {"--zoom", nullptr, "CODES", kViewOptions,
        "zoom into the area with these codes, e.g. \"37\" or \"37 1\"",
-       [](Options& o, const std::string& v) { o.view.zoom = v; }},
+       [](Options& o, const std::string& v) { StorePart(o, "--zoom", v); }},
       {"--layer", nullptr, "NAME", kImportOptions, "the source's layer (default: its first)",
        [](Options& o, const std::string& v) { o.layer = v; }},
       {"--levels", nullptr, "SPEC", kImportOptions,
@@ -267,45 +187,6 @@ bool Takes(const Command& command, const OptionSpec& option) {
   return option.group == 0 || (command.options & option.group) != 0;
 }
 
-// The checks that relate the theme's options to each other.
-void CheckTheme(Options& o) {
-  render::Theme& t = o.theme;
-  if (!t.var2.empty() && t.calc < 0) throw UsageError("--var2 needs --calc");
-  if (t.calc >= 0 && t.var2.empty()) throw UsageError("--calc needs --var2");
-  if (t.method == render::Method::kBounds) {
-    if (t.breaks.empty()) throw UsageError("--method bounds needs --bounds");
-    if (!o.Given("--intervals")) t.intervals = static_cast<int>(t.breaks.size()) + 1;
-    if (static_cast<int>(t.breaks.size()) >= CLegend::kMaxIntervals)
-      throw UsageError("--bounds gives " + std::to_string(t.breaks.size()) +
-                       " breaks; at most 6 divide the 7 intervals a legend holds");
-    try {
-      render::CheckBreaks(t.breaks, t.intervals);
-    } catch (const render::SettingError& e) {
-      throw UsageError(std::string("--bounds: ") + e.what());
-    }
-  } else if (!t.breaks.empty()) {
-    throw UsageError("--bounds needs --method bounds");
-  }
-  if (!t.colors.empty()) {
-    if (!o.Given("--intervals") && t.method != render::Method::kBounds)
-      t.intervals = static_cast<int>(t.colors.size());
-    if (static_cast<int>(t.colors.size()) != t.intervals)
-      throw UsageError("--colors gives " + std::to_string(t.colors.size()) + " colours for " +
-                       std::to_string(t.intervals) + " intervals");
-  }
-  if (!t.palette.empty()) {
-    if (!t.colors.empty()) throw UsageError("--palette and --colors exclude each other");
-    if (o.Given("--scheme")) throw UsageError("--palette and --scheme exclude each other");
-  }
-  if (t.center) {
-    const render::PaletteInfo* p = t.palette.empty() ? nullptr : render::FindPalette(t.palette);
-    if (!p || p->kind != render::PaletteKind::kDiverging)
-      throw UsageError("--center needs a diverging --palette (see 'vumamap palettes')");
-    if (t.method == render::Method::kBounds)
-      throw UsageError("--center and --method bounds exclude each other");
-  }
-}
-
 }  // namespace
 
 bool Options::Given(const std::string& name) const {
@@ -321,7 +202,9 @@ std::string FirstGivenOf(const Options& o, unsigned groups) {
   return std::string();
 }
 
-Options Parse(const Command& command, const std::vector<std::string>& args) {
+namespace {
+
+Options ParseArgs(const Command& command, const std::vector<std::string>& args) {
   Options o;
   o.command = command.name;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -364,8 +247,19 @@ Options Parse(const Command& command, const std::vector<std::string>& args) {
     throw UsageError("-o OUTPUT is required");
   if ((command.options & kBaseUrlOption) && !o.Given("--base-url"))
     throw UsageError("--base-url is required");
-  if (command.options & kThemeOptions) CheckTheme(o);
+  if (command.options & kThemeOptions)
+    render::CompleteTheme(o.theme, o.Given("--intervals"), o.Given("--scheme"), "--");
   return o;
+}
+
+}  // namespace
+
+Options Parse(const Command& command, const std::vector<std::string>& args) {
+  try {
+    return ParseArgs(command, args);
+  } catch (const render::SettingError& e) {
+    throw UsageError(e.what());
+  }
 }
 
 std::string OptionsHelp(unsigned groups) {

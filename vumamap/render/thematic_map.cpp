@@ -131,7 +131,10 @@ std::vector<std::string> ThematicMap::InputFiles() const {
 }
 
 std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
-  if (!view.zoom.empty()) {
+  // A view is applied whole: an earlier one's zoom root must not stay behind.
+  if (view.zoom.empty()) {
+    m_map->ZoomTo(m_map.get());
+  } else {
     const std::optional<CAreaStruct> code = ParseCodes(view.zoom);
     if (!code)
       throw SettingError("zoom codes are written like \"37\" or \"37 1\", not '" + view.zoom +

@@ -111,8 +111,9 @@ class VUMAMAP_API ThematicMap {
   // loaded, and for a data file both the map file and the compiled map file it names.
   std::vector<std::string> InputFiles() const;
 
-  // Sets the draw root and draw level and returns the areas drawn, in legend order. Raises
-  // SettingError for codes that name no area and LoadError when no area is drawn.
+  // Sets the draw root and draw level and returns the areas drawn, in legend order. Each call
+  // sets the whole view, whatever an earlier call set. Raises SettingError for codes that name
+  // no area and LoadError when no area is drawn.
   std::vector<CMapOb*> ApplyView(const View& view);
 
   // Selects the variables, performs the calculation and updates the legend for the areas of

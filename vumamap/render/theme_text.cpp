@@ -1,0 +1,212 @@
+// A theme as text, and the checks that relate its parts.
+#include "vumamap/render/theme_text.h"
+
+#include <charconv>
+
+#include "vumamap/render/color_text.h"
+#include "vumamap/render/palettes.h"
+
+namespace vuma::render {
+
+namespace {
+
+const std::vector<std::string>& Calcs() {
+  static const std::vector<std::string> words = {"percent-change", "percent", "ratio",
+                                                 "difference"};
+  return words;
+}
+
+const std::vector<std::pair<std::string, Method>>& Methods() {
+  static const std::vector<std::pair<std::string, Method>> words = {
+      {"counts", Method::kCounts},
+      {"widths", Method::kWidths},
+      {"bounds", Method::kBounds},
+      {"jenks", Method::kJenks}};
+  return words;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : text) {
+    if (c == ',') {
+      items.push_back(item);
+      item.clear();
+    } else if (c != ' ') {
+      item += c;
+    }
+  }
+  items.push_back(item);
+  return items;
+}
+
+}  // namespace
+
+double ParseNumber(const std::string& name, const std::string& text) {
+  double value = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  const auto res = std::from_chars(begin, end, value);
+  if (res.ec != std::errc() || res.ptr != end || begin == end)
+    throw SettingError(name + " wants numbers, not '" + text + "'");
+  return value;
+}
+
+COLORREF ParseColorText(const std::string& name, const std::string& text) {
+  const auto color = ParseColor(text);
+  if (!color) throw SettingError(name + ": a colour is written #RRGGBB, not '" + text + "'");
+  return *color;
+}
+
+int ParseWhole(const std::string& name, const std::string& text, int lo, int hi) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto res = std::from_chars(text.data(), end, value);
+  if (res.ec != std::errc() || res.ptr != end || value < lo || value > hi)
+    throw SettingError(name + " wants a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not '" + text + "'");
+  return value;
+}
+
+std::optional<int> ParseCalc(const std::string& text) {
+  for (std::size_t i = 0; i < Calcs().size(); ++i) {
+    if (Calcs()[i] == text) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::string CalcWord(int calc) {
+  if (calc < 0 || calc >= static_cast<int>(Calcs().size())) return std::string();
+  return Calcs()[static_cast<std::size_t>(calc)];
+}
+
+std::optional<Method> ParseMethod(const std::string& text) {
+  for (const auto& [word, method] : Methods()) {
+    if (word == text) return method;
+  }
+  return std::nullopt;
+}
+
+std::string MethodWord(Method method) {
+  for (const auto& [word, m] : Methods()) {
+    if (m == method) return word;
+  }
+  return std::string();
+}
+
+std::vector<std::string> CalcWords() { return Calcs(); }
+
+std::vector<std::string> MethodWords() {
+  std::vector<std::string> words;
+  for (const auto& entry : Methods()) words.push_back(entry.first);
+  return words;
+}
+
+std::string OrList(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return text;
+}
+
+bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::string& value,
+                    const std::string& prefix) {
+  const std::string name = prefix + part;
+  if (part == "var") {
+    t.var1 = value;
+  } else if (part == "var2") {
+    t.var2 = value;
+  } else if (part == "calc") {
+    const auto calc = ParseCalc(value);
+    if (!calc) throw SettingError(name + " wants " + OrList(CalcWords()) + ", not '" + value + "'");
+    t.calc = *calc;
+  } else if (part == "intervals") {
+    t.intervals = ParseWhole(name, value, 1, CLegend::kMaxIntervals);
+  } else if (part == "method") {
+    const auto method = ParseMethod(value);
+    if (!method)
+      throw SettingError(name + " wants " + OrList(MethodWords()) + ", not '" + value + "'");
+    t.method = *method;
+  } else if (part == "bounds") {
+    t.breaks.clear();
+    for (const std::string& item : SplitList(value)) t.breaks.push_back(ParseNumber(name, item));
+  } else if (part == "scheme") {
+    t.scheme = ParseWhole(name, value, CLegend::kSchemeBlueToRed, CLegend::kSchemeGreys);
+  } else if (part == "colors") {
+    t.colors.clear();
+    for (const std::string& item : SplitList(value)) t.colors.push_back(ParseColorText(name, item));
+  } else if (part == "palette") {
+    if (!FindPalette(value))
+      throw SettingError(name + ": no palette '" + value + "' (see 'vumamap palettes')");
+    t.palette = value;
+  } else if (part == "center") {
+    t.center = ParseNumber(name, value);
+  } else if (part == "no-data-color") {
+    t.noDataColor = ParseColorText(name, value);
+  } else if (part == "reverse") {
+    if (value.empty() || value == "1" || value == "true")
+      t.reverse = true;
+    else if (value == "0" || value == "false")
+      t.reverse = false;
+    else
+      throw SettingError(name + " wants 1 or 0, not '" + value + "'");
+  } else if (part == "level") {
+    view.level = ParseWhole(name, value, 0, CVUMAMap::kMaxLevels - 1);
+  } else if (part == "zoom") {
+    view.zoom = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
+                   const std::string& prefix) {
+  const auto name = [&](const char* part) { return prefix + part; };
+  if (!t.var2.empty() && t.calc < 0) throw SettingError(name("var2") + " needs " + name("calc"));
+  if (t.calc >= 0 && t.var2.empty()) throw SettingError(name("calc") + " needs " + name("var2"));
+  const int maxIntervals = CLegend::kMaxIntervals;
+  const int nBreaks = static_cast<int>(t.breaks.size());
+  const int nColors = static_cast<int>(t.colors.size());
+  if (t.method == Method::kBounds) {
+    if (t.breaks.empty()) throw SettingError(name("method") + " bounds needs " + name("bounds"));
+    if (!intervalsGiven) t.intervals = nBreaks + 1;
+    if (nBreaks >= maxIntervals)
+      throw SettingError(name("bounds") + " gives " + std::to_string(nBreaks) +
+                         " breaks; at most " + std::to_string(maxIntervals - 1) + " divide the " +
+                         std::to_string(maxIntervals) + " intervals a legend holds");
+    try {
+      CheckBreaks(t.breaks, t.intervals);
+    } catch (const SettingError& e) {
+      throw SettingError(name("bounds") + ": " + e.what());
+    }
+  } else if (!t.breaks.empty()) {
+    throw SettingError(name("bounds") + " needs " + name("method") + " bounds");
+  }
+  if (!t.colors.empty()) {
+    if (nColors > maxIntervals)
+      throw SettingError(name("colors") + " gives more than " + std::to_string(maxIntervals) +
+                         " colours");
+    if (!intervalsGiven && t.method != Method::kBounds) t.intervals = nColors;
+    if (nColors != t.intervals)
+      throw SettingError(name("colors") + " gives " + std::to_string(nColors) + " colours for " +
+                         std::to_string(t.intervals) + " intervals");
+  }
+  if (!t.palette.empty()) {
+    if (!t.colors.empty())
+      throw SettingError(name("palette") + " and " + name("colors") + " exclude each other");
+    if (schemeGiven)
+      throw SettingError(name("palette") + " and " + name("scheme") + " exclude each other");
+  }
+  if (t.center) {
+    const PaletteInfo* p = t.palette.empty() ? nullptr : FindPalette(t.palette);
+    if (!p || p->kind != PaletteKind::kDiverging)
+      throw SettingError(name("center") + " needs a diverging " + name("palette") +
+                         " (see 'vumamap palettes')");
+    if (t.method == Method::kBounds)
+      throw SettingError(name("center") + " and " + name("method") + " bounds exclude each other");
+  }
+}
+
+}  // namespace vuma::render

@@ -1,0 +1,55 @@
+// A theme as hosts write it: the words for the calculations and classification methods, and
+// the checks that relate a theme's parts to each other (a second variable needs a
+// calculation, user bounds need the bounds method, one colour per interval, ...). The command
+// line and the browser viewer read the same words and make the same checks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vumamap/render/thematic_map.h"
+
+namespace vuma::render {
+
+// "percent-change", "percent", "ratio", "difference" to 0..3; nothing for other text.
+VUMAMAP_API std::optional<int> ParseCalc(const std::string& text);
+// The word of calculation 0..3; empty for another number.
+VUMAMAP_API std::string CalcWord(int calc);
+// "counts", "widths", "bounds", "jenks".
+VUMAMAP_API std::optional<Method> ParseMethod(const std::string& text);
+VUMAMAP_API std::string MethodWord(Method method);
+
+// The words and the list of calculations and methods, for help and error texts.
+VUMAMAP_API std::vector<std::string> CalcWords();
+VUMAMAP_API std::vector<std::string> MethodWords();
+// Words joined as "a, b, c or d".
+VUMAMAP_API std::string OrList(const std::vector<std::string>& words);
+
+// A whole number from lo to hi written in text; raises SettingError naming `name`.
+VUMAMAP_API int ParseWhole(const std::string& name, const std::string& text, int lo, int hi);
+// A number written in text (a leading '+' allowed); raises SettingError naming `name`.
+VUMAMAP_API double ParseNumber(const std::string& name, const std::string& text);
+// "#RRGGBB" to a colour; raises SettingError naming `name`.
+VUMAMAP_API COLORREF ParseColorText(const std::string& name, const std::string& text);
+
+// Sets the part of a theme or view named `part` from its text: var, var2 (names or numbers
+// from 1, kept as given), calc, intervals (1 to 7), method, bounds (the breaks between the
+// intervals, numbers separated by commas), scheme (0 to 5), colors (#RRGGBB separated by
+// commas), palette (a standard palette's name, any case), center (a number), no-data-color,
+// reverse (empty, "1" or "true"; "0" or "false"), level (0 to 7), zoom (codes, checked when
+// the view is applied). Returns false for another part name. Raises SettingError naming
+// `prefix` + part for text the part cannot take.
+VUMAMAP_API bool SetSettingPart(Theme& theme, View& view, const std::string& part,
+                                const std::string& value, const std::string& prefix);
+
+// Checks a theme whose parts were set one by one and fills in what follows from them: with
+// breaks and no interval count given, the count is one more than the breaks; with user
+// colours and no count, the number of colours. A palette excludes user colours and a scheme
+// given; a centre needs a diverging palette and no breaks. `prefix` goes before each part's
+// name in the reasons ("--" on a command line). Raises SettingError with a one-line reason.
+// Needs no loaded file.
+VUMAMAP_API void CompleteTheme(Theme& theme, bool intervalsGiven, bool schemeGiven,
+                               const std::string& prefix);
+
+}  // namespace vuma::render
