@@ -1,0 +1,180 @@
+// The JSON of what the viewer shows.
+#include "vumamap/web/internal/map_json.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "vumamap/render/area_codes.h"
+#include "vumamap/render/color_text.h"
+#include "vumamap/render/map_facts.h"
+#include "vumamap/render/theme_text.h"
+#include "vumamap/web/ring_reduction.h"
+
+namespace vuma::web::internal {
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct Extent {
+  long long minX = LLONG_MAX;
+  long long minY = LLONG_MAX;
+  long long maxX = LLONG_MIN;
+  long long maxY = LLONG_MIN;
+  bool Empty() const { return minX > maxX; }
+};
+
+Extent ExtentOf(const std::vector<CMapOb*>& areas) {
+  Extent e;
+  for (const CMapOb* area : areas) {
+    for (const CPolygon* ring : RingsOf(area)) {
+      const CPoint* p = ring->GetData();
+      for (int i = 0; i < ring->GetSize(); ++i) {
+        e.minX = std::min<long long>(e.minX, p[i].x);
+        e.maxX = std::max<long long>(e.maxX, p[i].x);
+        e.minY = std::min<long long>(e.minY, p[i].y);
+        e.maxY = std::max<long long>(e.maxY, p[i].y);
+      }
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+json FactsJson(render::ThematicMap& map) {
+  CVUMAMap& doc = map.Map();
+  const render::MapFacts facts = render::CollectFacts(doc);
+  json f;
+  f["name"] = doc.GetName().ToUtf8();
+  f["file"] = BaseName(map.Path());
+  f["hasData"] = map.HasData();
+  json levels = json::array();
+  for (int i = 1; i < doc.GetNumMapLevels(); ++i) {
+    const auto it = facts.areasPerDepth.find(i);
+    levels.push_back({{"level", i},
+                      {"name", doc.GetLevelName(i).ToUtf8()},
+                      {"areas", it == facts.areasPerDepth.end() ? 0 : it->second}});
+  }
+  f["levels"] = levels;
+  map.ApplyView(render::View{});
+  f["defaultLevel"] = doc.GetDrawLevel();
+  json variables = json::array();
+  json calcs = json::array();
+  if (map.HasData()) {
+    for (int i = 0; i < map.Data().GetNumVars(); ++i)
+      variables.push_back(map.Data().GetVarName(i).ToUtf8());
+    for (int i = 0; i < 4; ++i)
+      calcs.push_back({{"word", render::CalcWord(i)}, {"name", doc.GetCalcName(i).ToUtf8()}});
+  }
+  f["variables"] = variables;
+  f["calcs"] = calcs;
+  f["methods"] = render::MethodWords();
+  f["schemes"] = {"blue to red", "blue", "green", "red", "yellow", "grey"};
+  f["maxIntervals"] = CLegend::kMaxIntervals;
+  return f;
+}
+
+json ViewJson(CVUMAMap& map) {
+  CMapOb* root = map.GetDrawRoot();
+  return {{"zoom", root == &map ? std::string() : render::CodesText(root->GetArea())},
+          {"rootName", root->GetName().ToUtf8()},
+          {"level", map.GetDrawLevel()}};
+}
+
+json LegendJson(const std::vector<render::LegendRow>& rows) {
+  json out = json::array();
+  for (const render::LegendRow& row : rows) {
+    json r = {{"color", render::ColorHex(row.color)},
+              {"range", row.range},
+              {"count", row.count},
+              {"noData", row.noData}};
+    if (!row.noData) {
+      r["low"] = row.low;
+      r["high"] = row.high;
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+double CellFor(const std::vector<CMapOb*>& areas, int pixels) {
+  const Extent e = ExtentOf(areas);
+  if (pixels <= 0 || e.Empty()) return 1.0;
+  const double span = static_cast<double>(std::max(e.maxX - e.minX, e.maxY - e.minY));
+  return std::max(1.0, span / pixels);
+}
+
+json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points) {
+  json out = json::array();
+  for (const CPolygon* ring : rings) {
+    const std::vector<CPoint> reduced = ReduceRing(*ring, cell);
+    if (reduced.empty()) continue;
+    std::vector<LONG> flat;
+    flat.reserve(reduced.size() * 2);
+    for (const CPoint& p : reduced) {
+      flat.push_back(p.x);
+      flat.push_back(p.y);
+    }
+    points += static_cast<long long>(reduced.size());
+    out.push_back(std::move(flat));
+  }
+  return out;
+}
+
+json ExtentJson(const std::vector<CMapOb*>& areas) {
+  const Extent e = ExtentOf(areas);
+  if (e.Empty()) return json::array();
+  return {e.minX, e.minY, e.maxX, e.maxY};
+}
+
+json SceneJson(render::ThematicMap& map, const render::Scene& scene,
+               const std::vector<CMapOb*>& areas, double cell) {
+  json s;
+  s["title"] = scene.title;
+  s["outline"] = render::ColorHex(scene.outline);
+  s["legendTitle"] = scene.legendTitle;
+  s["legend"] = LegendJson(scene.legend);
+  s["view"] = ViewJson(map.Map());
+  s["extent"] = ExtentJson(areas);
+  s["cell"] = cell;
+  long long points = 0;
+  json out = json::array();
+  for (const render::SceneArea& a : scene.areas) {
+    out.push_back({{"codes", a.codes},
+                   {"name", a.name},
+                   {"value", a.value},
+                   {"fill", a.filled ? json(render::ColorHex(a.fill)) : json(nullptr)},
+                   {"sub", a.area->GetNumChildren() > 0},
+                   {"rings", RingsJson(a.rings, cell, points)}});
+  }
+  s["areas"] = std::move(out);
+  s["points"] = points;
+  return s;
+}
+
+std::string Text(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string ErrorText(const std::string& reason) { return Text({{"error", reason}}); }
+
+std::string ScriptSafe(const json& value) {
+  // '<' only occurs inside strings, where \u003c reads back the same; no "</script>" can
+  // then end the element early.
+  const std::string text = Text(value);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<')
+      out += "\\u003c";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace vuma::web::internal

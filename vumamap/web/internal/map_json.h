@@ -1,0 +1,56 @@
+// The JSON of what the viewer shows, shared by the server's answers and the offline page:
+// the facts of a loaded document, the view, legend rows, and the areas of a scene with their
+// rings reduced to a screen's resolution. Internal to the web component: its public headers
+// hand out JSON text only. Calls the render component and the library.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "vumamap/render/scene.h"
+#include "vumamap/render/thematic_map.h"
+
+namespace vuma::web::internal {
+
+using nlohmann::json;
+
+// The finest resolution a client may ask for, in pixels along the longer side of the view.
+constexpr int kMaxPixels = 16000;
+
+// Name, file, level names with their area counts, the default draw level, variables, and
+// the words of calculations, methods and schemes. Applies the default view to find the
+// default level.
+json FactsJson(render::ThematicMap& map);
+
+// The current draw root (as codes, "" for the whole map, and its name) and draw level.
+json ViewJson(CVUMAMap& map);
+
+json LegendJson(const std::vector<render::LegendRow>& rows);
+
+// The cell, in drawing units, of `pixels` pixels along the longer side of the areas' extent;
+// 1 (no reduction) for pixels 0. Linear in the areas' points.
+double CellFor(const std::vector<CMapOb*>& areas, int pixels);
+
+// The rings as arrays [x0, y0, x1, y1, ...] of drawing coordinates reduced to the cell;
+// rings smaller than a cell are left out. `points` grows by the points written.
+json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points);
+
+// The extent [minX, minY, maxX, maxY] of the areas' drawing points (y as in the drawing
+// frame, negative downward).
+json ExtentJson(const std::vector<CMapOb*>& areas);
+
+// Title, outline, view, extent, legend, and every area drawn with codes, name, value text,
+// fill (null for outlines only), whether it has areas below it, and its rings at the cell.
+json SceneJson(render::ThematicMap& map, const render::Scene& scene,
+               const std::vector<CMapOb*>& areas, double cell);
+
+// The JSON as text; text that is not UTF-8 is replaced, not refused.
+std::string Text(const json& value);
+// {"error": reason} as text.
+std::string ErrorText(const std::string& reason);
+
+// The JSON as text that is safe inside an HTML script element.
+std::string ScriptSafe(const json& value);
+
+}  // namespace vuma::web::internal

@@ -1,0 +1,142 @@
+// The answers of the viewer's JSON interface.
+#include "vumamap/web/map_explorer.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "vumamap/render/area_codes.h"
+#include "vumamap/render/scene.h"
+#include "vumamap/render/theme_text.h"
+#include "vumamap/web/internal/map_json.h"
+
+namespace vuma::web {
+
+namespace {
+
+using internal::json;
+
+Answer Error(int status, const std::string& reason) {
+  return {status, internal::ErrorText(reason)};
+}
+
+// The parts a map without data takes; the others need a map data file.
+bool IsViewPart(const std::string& name) { return name == "level" || name == "zoom"; }
+
+// Applies the setting of the request: its view, then its theme when the file has data.
+// Returns the areas drawn.
+std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
+                           const std::vector<std::string>& extra) {
+  const Setting s = ParseSetting(params, extra);
+  if (!map.HasData()) {
+    for (const auto& p : params) {
+      if (!IsViewPart(p.first) && std::find(extra.begin(), extra.end(), p.first) == extra.end())
+        throw render::SettingError("'" + p.first + "' needs a map data file; a map takes only "
+                                   "level and zoom");
+    }
+  }
+  std::vector<CMapOb*> areas = map.ApplyView(s.view);
+  if (map.HasData()) map.ApplyTheme(s.theme);
+  return areas;
+}
+
+int WholeParam(const Params& params, const char* name, int lo, int hi, int fallback) {
+  const auto value = FindParam(params, name);
+  return value ? render::ParseWhole(name, *value, lo, hi) : fallback;
+}
+
+}  // namespace
+
+MapExplorer::MapExplorer(render::ThematicMap& map) : m_map(map) {}
+
+template <class Work>
+Answer MapExplorer::Locked(Work work) {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  try {
+    return {200, internal::Text(work())};
+  } catch (const render::SettingError& e) {
+    return Error(400, e.what());
+  } catch (const render::LoadError& e) {
+    // A view that shows no area (a level above the zoom root, or below the deepest).
+    return Error(400, e.what());
+  } catch (const std::bad_alloc&) {
+    return Error(500, "out of memory");
+  } catch (const CException& e) {
+    return Error(500, e.what());
+  } catch (const std::exception& e) {
+    return Error(500, e.what());
+  }
+}
+
+Answer MapExplorer::Facts() {
+  return Locked([&] { return internal::FactsJson(m_map); });
+}
+
+Answer MapExplorer::Scene(const Params& params) {
+  return Locked([&] {
+    const int px = WholeParam(params, "px", 0, internal::kMaxPixels, 1200);
+    const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"});
+    const render::Scene scene = render::BuildScene(m_map, areas);
+    return internal::SceneJson(m_map, scene, areas, internal::CellFor(areas, px));
+  });
+}
+
+Answer MapExplorer::Legend(const Params& params) {
+  return Locked([&] {
+    const std::vector<CMapOb*> areas = Apply(m_map, params, {});
+    json out;
+    out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
+    out["legendTitle"] = m_map.HasData() ? m_map.Legend().m_csTitle.ToUtf8() : std::string();
+    out["legend"] = m_map.HasData() ? internal::LegendJson(render::LegendRows(m_map.Legend()))
+                                    : json::array();
+    out["view"] = internal::ViewJson(m_map.Map());
+    return out;
+  });
+}
+
+Answer MapExplorer::Hit(const Params& params) {
+  return Locked([&] {
+    for (const char* name : {"x", "y"}) {
+      if (!FindParam(params, name)) throw render::SettingError("hit needs the drawing point x and y");
+    }
+    const CPoint pt(WholeParam(params, "x", INT_MIN, INT_MAX, 0),
+                    WholeParam(params, "y", INT_MIN, INT_MAX, 0));
+    const std::vector<CMapOb*> areas = Apply(m_map, params, {"x", "y"});
+    json hits = json::array();
+    for (CMapOb* area : areas) {
+      if (!AreaContains(area, pt)) continue;
+      hits.push_back({{"codes", render::CodesText(area->GetArea())},
+                      {"name", area->GetName().ToUtf8()},
+                      {"value", m_map.HasData() ? m_map.Map().GetDataStr(area).ToUtf8()
+                                                : std::string()}});
+    }
+    return json{{"x", pt.x}, {"y", pt.y}, {"areas", hits}};
+  });
+}
+
+Answer MapExplorer::Zoom(const Params& params) {
+  return Locked([&] {
+    const auto in = FindParam(params, "in");
+    const auto out = FindParam(params, "out");
+    if (in.has_value() == out.has_value())
+      throw render::SettingError("zoom needs either in=CODES or out=1");
+    if (out && *out != "1") throw render::SettingError("out wants 1, not '" + *out + "'");
+    Apply(m_map, params, {"in", "out"});
+    CVUMAMap& doc = m_map.Map();
+    const CMapOb* oldRoot = doc.GetDrawRoot();
+    const int oldLevel = doc.GetDrawLevel();
+    if (in) {
+      const std::optional<CAreaStruct> code = render::ParseCodes(*in);
+      CMapOb* area = nullptr;
+      if (!code || !doc.Find(*code, area))
+        throw render::SettingError("no area has the codes '" + *in + "'");
+      doc.ZoomTo(area);
+    } else if (oldRoot != &doc) {
+      doc.ZoomOut();
+    }
+    const bool changed = doc.GetDrawRoot() != oldRoot || doc.GetDrawLevel() != oldLevel;
+    return json{{"changed", changed}, {"view", internal::ViewJson(doc)}};
+  });
+}
+
+}  // namespace vuma::web

@@ -1,0 +1,64 @@
+// MapExplorer: the answers of the viewer's JSON interface for one loaded document: its
+// facts, the scene of a setting (areas, colours, legend, rings reduced to a screen's
+// resolution), the legend alone, the areas under a drawing point, and the view a zoom in or
+// out leads to. The library does the work: the view and theme of each request are applied
+// anew (ThematicMap::ApplyView, ApplyTheme), the scene is BuildScene's, pointing is the
+// library's hit test, zooming its ZoomTo and ZoomOut.
+//
+// The library may be used from one thread at a time per document, so every answer holds the
+// explorer's lock while it uses the document: answers may be asked for from any number of
+// threads, and they are computed one after another. Calls the render component and the
+// library.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "vumamap/render/thematic_map.h"
+#include "vumamap/web/setting_params.h"
+
+namespace vuma::web {
+
+// An answer: the HTTP status (200, or 400 with {"error": reason} for parameters that do not
+// fit, 500 for a failure of the library) and the JSON text.
+struct Answer {
+  int status = 200;
+  std::string json;
+};
+
+class VUMAMAP_API MapExplorer {
+ public:
+  // The map stays loaded and is used by no one else while the explorer lives.
+  explicit MapExplorer(render::ThematicMap& map);
+  MapExplorer(const MapExplorer&) = delete;
+  MapExplorer& operator=(const MapExplorer&) = delete;
+
+  // {name, file, hasData, levels: [{level, name, areas}], defaultLevel, variables, calcs:
+  // [{word, name}], methods, schemes, maxIntervals}.
+  Answer Facts();
+  // The setting's parameters and px, the pixels along the longer side the rings are reduced
+  // for (0 to 16000, 0: not reduced; default 1200): {title, outline, legendTitle, legend:
+  // [{color, range, low, high, count, noData}], view: {zoom, rootName, level}, extent, cell,
+  // areas: [{codes, name, value, fill, sub, rings}], points}. Linear in the points drawn,
+  // after the legend's O(n log n) for n areas.
+  Answer Scene(const Params& params);
+  // The setting's parameters: {title, legendTitle, legend, view}.
+  Answer Legend(const Params& params);
+  // The setting's parameters and the drawing point x, y: {x, y, areas: [{codes, name,
+  // value}]}, every area drawn whose outline holds the point (none outside the map). Linear
+  // in the points of the areas drawn.
+  Answer Hit(const Params& params);
+  // The setting's parameters and either in=CODES (an area to zoom into) or out=1: {changed,
+  // view: {zoom, rootName, level}}, the view the library's ZoomTo or ZoomOut leads to from
+  // the setting's view. Zooming out of the whole map changes nothing.
+  Answer Zoom(const Params& params);
+
+ private:
+  template <class Work>
+  Answer Locked(Work work);
+
+  render::ThematicMap& m_map;
+  std::mutex m_mutex;
+};
+
+}  // namespace vuma::web

@@ -1,0 +1,215 @@
+// The self-contained viewer page.
+#include "vumamap/web/offline_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "vumamap/render/area_codes.h"
+#include "vumamap/render/color_text.h"
+#include "vumamap/render/scene.h"
+#include "vumamap/render/theme_text.h"
+#include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/page_assets.h"
+
+namespace vuma::web {
+
+namespace {
+
+using internal::json;
+
+struct ViewPlan {
+  render::View view;
+  bool zoomTo = false;    // the view ZoomTo gives for its root
+  const CMapOb* root = nullptr;
+};
+
+struct Choice {
+  render::Theme theme;
+  std::string label;
+};
+
+// The setting's theme, then every other variable alone with the same classification.
+std::vector<Choice> Choices(render::ThematicMap& map, const render::Theme& chosen) {
+  if (!map.HasData()) return {{chosen, map.Map().GetName().ToUtf8()}};
+  CVUMAData& data = map.Data();
+  map.ApplyTheme(chosen);
+  const int var1 = data.GetVar1Selected();
+  const bool calc = !chosen.var2.empty();
+  std::string label = data.GetVarName(var1).ToUtf8();
+  if (calc)
+    label += " and " + data.GetVarName(data.GetVar2Selected()).ToUtf8() + " (" +
+             map.Map().GetCalcName(chosen.calc).ToUtf8() + ")";
+  std::vector<Choice> choices = {{chosen, label}};
+  for (int v = 0; v < data.GetNumVars(); ++v) {
+    if (v == var1 && !calc) continue;
+    render::Theme theme = chosen;
+    theme.var1 = std::to_string(v + 1);
+    theme.var2.clear();
+    theme.calc = -1;
+    choices.push_back({theme, data.GetVarName(v).ToUtf8()});
+  }
+  return choices;
+}
+
+// The setting's view, and the ZoomTo view of the whole map and of every area with areas
+// below it whose codes find it again.
+std::vector<ViewPlan> Views(render::ThematicMap& map, const render::View& chosen) {
+  CVUMAMap& doc = map.Map();
+  map.ApplyView(chosen);
+  std::vector<ViewPlan> views = {{chosen, false, doc.GetDrawRoot()}};
+  doc.ZoomTo(&doc);
+  views.push_back({render::View{doc.GetDrawLevel(), std::string()}, true, &doc});
+  std::vector<CMapOb*> pending;
+  for (int i = doc.GetNumChildren(); i-- > 0;) pending.push_back(doc.GetChild(i));
+  while (!pending.empty()) {
+    CMapOb* node = pending.back();
+    pending.pop_back();
+    if (!node || node->GetNumChildren() == 0) continue;
+    CMapOb* found = nullptr;
+    if (doc.Find(node->GetArea(), found) && found == node)
+      views.push_back({render::View{-1, render::CodesText(node->GetArea())}, true, node});
+    for (int i = node->GetNumChildren(); i-- > 0;) pending.push_back(node->GetChild(i));
+  }
+  return views;
+}
+
+std::string ParentCodes(const CVUMAMap& doc, const CMapOb* root) {
+  if (root == &doc) return std::string();
+  const CMapOb* parent = root->GetParent();
+  return parent && parent != &doc ? render::CodesText(parent->GetArea()) : std::string();
+}
+
+void ReplaceOnce(std::string& text, const std::string& what, const std::string& with) {
+  const auto at = text.find(what);
+  if (at == std::string::npos) throw std::logic_error("the page has no '" + what + "'");
+  text.replace(at, what.size(), with);
+}
+
+// The interval counts the page offers for a theme: every count, unless the user's bounds or
+// colours fix it.
+std::vector<int> IntervalCounts(const render::Theme& theme) {
+  if (theme.method == render::Method::kBounds || !theme.colors.empty()) return {theme.intervals};
+  std::vector<int> counts;
+  for (int n = 1; n <= CLegend::kMaxIntervals; ++n) counts.push_back(n);
+  return counts;
+}
+
+// The legends of the view for the choice, one per interval count, and its title.
+json ThemeJson(render::ThematicMap& map, const Choice& choice) {
+  json legends = json::array();
+  std::string title;
+  COLORREF outline = 0;
+  std::string legendTitle;
+  for (int n : IntervalCounts(choice.theme)) {
+    render::Theme theme = choice.theme;
+    theme.intervals = n;
+    if (map.HasData()) map.ApplyTheme(theme);
+    const render::Scene scene = render::BuildScene(map, {});  // the title and legend only
+    title = scene.title;
+    outline = scene.outline;
+    legendTitle = scene.legendTitle;
+    if (!map.HasData()) break;
+    const CLegend& legend = map.Legend();
+    legends.push_back({{"intervals", n},
+                       {"rows", internal::LegendJson(scene.legend)},
+                       {"noDataColor",
+                        render::ColorHex(legend.m_aIntervals[CLegend::kNoDataEntry].m_color)}});
+  }
+  return {{"title", title},
+          {"outline", render::ColorHex(outline)},
+          {"legendTitle", legendTitle},
+          {"legends", std::move(legends)}};
+}
+
+}  // namespace
+
+std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int width) {
+  const int pixels = std::clamp(width, 10, internal::kMaxPixels / 2) * 2;
+  CVUMAMap& doc = map.Map();
+  const std::vector<ViewPlan> plans = Views(map, setting.view);
+  map.ApplyView(setting.view);
+  const std::vector<Choice> choices = Choices(map, setting.theme);
+
+  std::map<const CMapOb*, std::size_t> index;  // area -> its entry in `areas`
+  std::vector<CMapOb*> order;
+  std::vector<double> cells;  // the finest cell of a view that shows the area
+  json views = json::array();
+  for (const ViewPlan& plan : plans) {
+    const std::vector<CMapOb*> drawn = map.ApplyView(plan.view);
+    const double cell = internal::CellFor(drawn, pixels);
+    json ids = json::array();
+    for (CMapOb* area : drawn) {
+      auto [it, fresh] = index.emplace(area, order.size());
+      if (fresh) {
+        order.push_back(area);
+        cells.push_back(cell);
+      }
+      cells[it->second] = std::min(cells[it->second], cell);
+      ids.push_back(it->second);
+    }
+    json themes = json::array();
+    for (const Choice& choice : choices) themes.push_back(ThemeJson(map, choice));
+    json v = internal::ViewJson(doc);
+    v["zoomTo"] = plan.zoomTo;
+    v["parent"] = plan.root == &doc ? json(nullptr) : json(ParentCodes(doc, plan.root));
+    v["extent"] = internal::ExtentJson(drawn);
+    v["areas"] = std::move(ids);
+    v["themes"] = std::move(themes);
+    views.push_back(std::move(v));
+  }
+
+  long long points = 0;
+  json areas = json::array();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const CMapOb* area = order[i];
+    areas.push_back({{"codes", render::CodesText(area->GetArea())},
+                     {"name", area->GetName().ToUtf8()},
+                     {"sub", area->GetNumChildren() > 0},
+                     {"rings", internal::RingsJson(RingsOf(area), cells[i], points)}});
+  }
+
+  // Every area's value and its text, per choice; the page classifies the values by the
+  // legends' lower bounds as the library does.
+  json labels = json::array();
+  json texts = json::array();
+  json values = json::array();
+  map.ApplyView(setting.view);
+  for (const Choice& choice : choices) {
+    json t = json::array();
+    json v = json::array();
+    if (map.HasData()) {
+      map.ApplyTheme(choice.theme);
+      const int selected = map.Data().GetSelected();
+      for (CMapOb* area : order) {
+        t.push_back(doc.GetDataStr(area).ToUtf8());
+        const CAreaData* rec = area->GetAreaData();
+        const double value = rec ? rec->GetValue(selected) : NO_VALUE;
+        v.push_back(value == NO_VALUE || !std::isfinite(value) ? json(nullptr) : json(value));
+      }
+    }
+    labels.push_back(choice.label);
+    texts.push_back(std::move(t));
+    values.push_back(std::move(v));
+  }
+
+  json data;
+  data["facts"] = internal::FactsJson(map);
+  data["areas"] = std::move(areas);
+  data["points"] = points;
+  data["choices"] = {{"labels", std::move(labels)}, {"texts", std::move(texts)}, {"values", std::move(values)}};
+  data["intervals"] = setting.theme.intervals;
+  data["views"] = std::move(views);
+
+  std::string page(FindPageAsset("/")->body);
+  ReplaceOnce(page, "<link rel=\"stylesheet\" href=\"viewer.css\">",
+              "<style>\n" + std::string(FindPageAsset("/viewer.css")->body) + "</style>");
+  ReplaceOnce(page, "<script src=\"viewer.js\"></script>",
+              "<script id=\"vumamap-data\" type=\"application/json\">" +
+                  internal::ScriptSafe(data) + "</script>\n<script>\n" +
+                  std::string(FindPageAsset("/viewer.js")->body) + "</script>");
+  return page;
+}
+
+}  // namespace vuma::web

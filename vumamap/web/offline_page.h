@@ -1,0 +1,31 @@
+// The viewer's page as one self-contained HTML file: the page's style sheet and script
+// inline, and the scenes the page can show without a server precomputed by the library.
+// Calls the render component and the library.
+#pragma once
+
+#include <string>
+
+#include "vumamap/render/thematic_map.h"
+#include "vumamap/web/setting_params.h"
+
+namespace vuma::web {
+
+// The page for the setting, its rings reduced for a map `width` pixels wide shown at up to
+// twice that (10 to 16000 pixels).
+//
+// What it holds: every area the page can draw, with its codes, name and rings; the views it
+// can reach by clicking and zooming out (the setting's view, and the view the library's
+// ZoomTo gives for the whole map and for every area that has areas below it); and choices of
+// what to show: the setting's theme, then each other variable on its own with the same
+// classification and colours. For every view and choice it holds the title and the legends
+// (bounds, colours, counts) for every interval count the theme allows (1 to 7, or the one
+// its user bounds or colours fix); for every choice every area's value and value text, which
+// the page classifies by the legend's lower bounds as the library does.
+//
+// Cost: for V views, C choices, I interval counts and N areas, O(V C I N log N) time for the
+// legends and O(V N + V C I + C N + P) space, P the points kept. Raises render::SettingError for a setting the
+// file cannot take, as ThematicMap::ApplyView and ApplyTheme do.
+VUMAMAP_API std::string OfflinePage(render::ThematicMap& map, const Setting& setting,
+                                    int width);
+
+}  // namespace vuma::web

@@ -1,0 +1,619 @@
+// The viewer's script: reads the setting from the address, gets the scene from the server's
+// JSON interface (or from the data an offline copy carries), draws it as SVG paths or, for a
+// large map, on a canvas, and answers pointing, clicking, the wheel, dragging, the controls
+// and the Escape key. It calls the page's own server only, and nothing at all offline.
+"use strict";
+
+(() => {
+  const dataElement = document.getElementById("vumamap-data");
+  const offline = dataElement ? JSON.parse(dataElement.textContent) : null;
+  const SVG_NS = "http://www.w3.org/2000/svg";
+  // Past these a canvas draws and pans faster than the browser lays out paths.
+  const CANVAS_AREAS = 1500;
+  const CANVAS_POINTS = 60000;
+  const MAX_PIXELS = 16000;
+  const OUTLINE_WIDTH = 0.7;  // CSS pixels
+  const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "scheme", "colors",
+    "no-data-color", "reverse", "level", "zoom"];
+  const $ = (id) => document.getElementById(id);
+  const pane = $("map-pane");
+  const mapBox = $("map");
+  const tip = $("tip");
+
+  let facts = null;
+  let setting = {};   // the setting's parts as text, as the address holds them
+  let scene = null;   // what is drawn: title, legend, outline, extent, view, areas
+  let drawing = null; // {mode, hit(clientX, clientY), highlight(index)}
+  let user = { k: 1, x: 0, y: 0 };  // the wheel's zoom and the drag's pan over the fitted map
+  let fetchedPixels = 0;
+  let requestNumber = 0;
+  let hovered = -1;
+
+  // ---- the setting and the address ----
+
+  function readAddress() {
+    const text = offline ? location.hash.slice(1) : location.search.slice(1);
+    setting = {};
+    for (const [key, value] of new URLSearchParams(text)) {
+      if (PARTS.includes(key) || (offline && key === "choice")) setting[key] = value;
+    }
+  }
+
+  function writeAddress() {
+    const params = new URLSearchParams();
+    for (const [key, value] of Object.entries(setting)) {
+      if (value !== "" && value !== undefined && value !== null) params.set(key, value);
+    }
+    const forced = new URLSearchParams(location.search).get("drawing");
+    if (!offline && forced) params.set("drawing", forced);
+    const text = params.toString();
+    try {
+      if (offline) history.replaceState(null, "", text ? "#" + text : location.href.split("#")[0]);
+      else history.replaceState(null, "", text ? "?" + text : location.pathname);
+    } catch (e) {
+      // An address that cannot change (some browsers' local files): the view still works.
+    }
+  }
+
+  function settingParams() {
+    const params = {};
+    for (const key of PARTS) {
+      if (setting[key] !== undefined && setting[key] !== "") params[key] = setting[key];
+    }
+    return params;
+  }
+
+  // ---- the server ----
+
+  async function getJson(path, params) {
+    const query = new URLSearchParams(params || {}).toString();
+    const response = await fetch(path + (query ? "?" + query : ""));
+    let body = null;
+    try {
+      body = await response.json();
+    } catch (e) {
+      body = null;
+    }
+    if (!response.ok) {
+      throw new Error(body && body.error ? body.error : "the server answered " + response.status);
+    }
+    return body;
+  }
+
+  // ---- the offline copy's scenes ----
+
+  function offlineViewIndex() {
+    const views = offline.views;
+    if (setting.zoom === undefined && setting.level === undefined) return 0;
+    const zoom = setting.zoom || "";
+    const level = Number(setting.level);
+    const found = views.findIndex((v) => v.zoom === zoom && v.level === level);
+    return found >= 0 ? found : 0;
+  }
+
+  // The interval of the value by the legend's lower bounds, as the library colours areas.
+  function classify(value, legend) {
+    if (value === null || value === undefined) return legend.noDataColor;
+    const rows = legend.rows.filter((r) => !r.noData);
+    for (let i = 0; i < rows.length; i++) {
+      const next = i + 1 < rows.length ? rows[i + 1].low : Number.MAX_VALUE;
+      if (rows[i].low <= value && value < next) return rows[i].color;
+    }
+    return legend.noDataColor;
+  }
+
+  function offlineLegend(theme) {
+    const wanted = Number(setting.intervals || offline.intervals);
+    return theme.legends.find((l) => l.intervals === wanted) || theme.legends[0] || null;
+  }
+
+  function offlineScene() {
+    const choice = Math.min(Number(setting.choice || 0), offline.choices.labels.length - 1);
+    const view = offline.views[offlineViewIndex()];
+    const theme = view.themes[choice];
+    const legend = offlineLegend(theme);
+    const values = offline.choices.values[choice];
+    const texts = offline.choices.texts[choice];
+    let points = 0;
+    const areas = view.areas.map((i) => {
+      const a = offline.areas[i];
+      for (const ring of a.rings) points += ring.length / 2;
+      return {
+        codes: a.codes, name: a.name, sub: a.sub, rings: a.rings,
+        value: texts[i] === undefined ? "" : texts[i],
+        fill: legend ? classify(values[i], legend) : null,
+      };
+    });
+    return {
+      title: theme.title, legendTitle: theme.legendTitle, outline: theme.outline,
+      legend: legend ? legend.rows : [], extent: view.extent, areas, points,
+      view: { zoom: view.zoom, level: view.level, rootName: view.rootName },
+      parent: view.parent,
+    };
+  }
+
+  // ---- loading ----
+
+  function pixelsWanted() {
+    const side = Math.max(pane.clientWidth, pane.clientHeight, 100);
+    return Math.min(MAX_PIXELS, Math.round(side * (window.devicePixelRatio || 1) * user.k));
+  }
+
+  function showError(text) {
+    $("error").textContent = text;
+  }
+
+  async function loadScene(keepView) {
+    const number = ++requestNumber;
+    document.body.dataset.state = "loading";
+    const pixels = pixelsWanted();
+    try {
+      const next = offline ? offlineScene()
+        : await getJson("api/scene", Object.assign(settingParams(), { px: pixels }));
+      if (number !== requestNumber) return;  // a later request has taken over
+      scene = next;
+      fetchedPixels = pixels;
+      if (!keepView) user = { k: 1, x: 0, y: 0 };
+      showError("");
+      draw();
+      showLegend();
+      syncControls();
+      writeAddress();
+    } catch (e) {
+      if (number === requestNumber) showError(e.message);
+    }
+    if (number === requestNumber) document.body.dataset.state = "ready";
+  }
+
+  // ---- drawing ----
+
+  // Drawing coordinates to CSS pixels of the pane: the map fitted, then the user's zoom and
+  // pan. Drawing y grows upward (negative below the top), the screen's downward.
+  function transform() {
+    const W = pane.clientWidth;
+    const H = pane.clientHeight;
+    const [x0, y0, x1, y1] = scene.extent.length ? scene.extent : [0, -1, 1, 0];
+    const w = Math.max(1, x1 - x0);
+    const h = Math.max(1, y1 - y0);
+    const pad = 12;
+    const s = Math.max(1e-9, Math.min((W - 2 * pad) / w, (H - 2 * pad) / h));
+    const ox = (W - w * s) / 2;
+    const oy = (H - h * s) / 2;
+    return {
+      a: s * user.k, d: -s * user.k,
+      e: (ox - x0 * s) * user.k + user.x, f: (oy + y1 * s) * user.k + user.y,
+    };
+  }
+
+  function toClient(x, y) {
+    const m = transform();
+    const r = pane.getBoundingClientRect();
+    return { x: r.left + x * m.a + m.e, y: r.top + y * m.d + m.f };
+  }
+
+  function pathText(rings) {
+    let d = "";
+    for (const ring of rings) {
+      for (let i = 0; i < ring.length; i += 2) d += (i ? "L" : "M") + ring[i] + " " + ring[i + 1];
+      d += "Z";
+    }
+    return d;
+  }
+
+  function svgDrawing(m) {
+    const svg = document.createElementNS(SVG_NS, "svg");
+    const group = document.createElementNS(SVG_NS, "g");
+    group.setAttribute("stroke", scene.outline);
+    group.setAttribute("stroke-width", String(OUTLINE_WIDTH));
+    group.setAttribute("stroke-linejoin", "round");
+    group.setAttribute("fill-rule", "evenodd");
+    const paths = scene.areas.map((area, i) => {
+      const path = document.createElementNS(SVG_NS, "path");
+      path.setAttribute("class", "area");
+      path.setAttribute("d", pathText(area.rings));
+      path.setAttribute("fill", area.fill || "none");
+      path.dataset.index = String(i);
+      path.dataset.codes = area.codes;
+      group.appendChild(path);
+      return path;
+    });
+    svg.appendChild(group);
+    mapBox.replaceChildren(svg);
+    const place = (t) => group.setAttribute("transform",
+      `matrix(${t.a} 0 0 ${t.d} ${t.e} ${t.f})`);
+    place(m);
+    return {
+      mode: "svg",
+      shapes: paths.length,
+      move: place,
+      hit(clientX, clientY) {
+        const target = document.elementFromPoint(clientX, clientY);
+        return target && target.dataset && target.dataset.index !== undefined
+          ? Number(target.dataset.index) : -1;
+      },
+      highlight(previous, next) {
+        if (previous >= 0 && paths[previous]) paths[previous].classList.remove("hover");
+        if (next >= 0 && paths[next]) {
+          paths[next].classList.add("hover");
+          group.appendChild(paths[next]);  // on top, so its whole outline shows
+        }
+      },
+    };
+  }
+
+  function canvasDrawing(m) {
+    const canvas = document.createElement("canvas");
+    mapBox.replaceChildren(canvas);
+    const context = canvas.getContext("2d");
+    const shapes = scene.areas.map((area) => {
+      const path = new Path2D(pathText(area.rings));
+      let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+      for (const ring of area.rings) {
+        for (let i = 0; i < ring.length; i += 2) {
+          minX = Math.min(minX, ring[i]); maxX = Math.max(maxX, ring[i]);
+          minY = Math.min(minY, ring[i + 1]); maxY = Math.max(maxY, ring[i + 1]);
+        }
+      }
+      return { path, minX, minY, maxX, maxY };
+    });
+    let t = m;
+    let highlighted = -1;
+    let pending = false;
+    const ratio = () => window.devicePixelRatio || 1;
+    const paint = () => {
+      pending = false;
+      const r = ratio();
+      const W = Math.round(pane.clientWidth * r);
+      const H = Math.round(pane.clientHeight * r);
+      if (canvas.width !== W || canvas.height !== H) {
+        canvas.width = W;
+        canvas.height = H;
+      }
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.clearRect(0, 0, W, H);
+      context.setTransform(t.a * r, 0, 0, t.d * r, t.e * r, t.f * r);
+      context.lineJoin = "round";
+      context.lineWidth = OUTLINE_WIDTH / Math.abs(t.a);
+      context.strokeStyle = scene.outline;
+      scene.areas.forEach((area, i) => {
+        if (area.fill) {
+          context.fillStyle = area.fill;
+          context.fill(shapes[i].path, "evenodd");
+        }
+        context.stroke(shapes[i].path);
+      });
+      if (highlighted >= 0) {
+        context.lineWidth = 2 / Math.abs(t.a);
+        context.strokeStyle = "#000";
+        context.stroke(shapes[highlighted].path);
+      }
+    };
+    const schedule = () => {
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(paint);
+      }
+    };
+    paint();
+    return {
+      mode: "canvas",
+      shapes: shapes.length,
+      move(next) {
+        t = next;
+        schedule();
+      },
+      hit(clientX, clientY) {
+        const rect = canvas.getBoundingClientRect();
+        const sx = clientX - rect.left;
+        const sy = clientY - rect.top;
+        const x = (sx - t.e) / t.a;
+        const y = (sy - t.f) / t.d;
+        const r = ratio();
+        context.setTransform(t.a * r, 0, 0, t.d * r, t.e * r, t.f * r);
+        for (let i = shapes.length; i-- > 0;) {
+          const s = shapes[i];
+          if (x < s.minX || x > s.maxX || y < s.minY || y > s.maxY) continue;
+          if (context.isPointInPath(s.path, sx * r, sy * r, "evenodd")) return i;
+        }
+        return -1;
+      },
+      highlight(previous, next) {
+        highlighted = next;
+        schedule();
+      },
+    };
+  }
+
+  function draw() {
+    const started = performance.now();
+    const forced = offline ? null : new URLSearchParams(location.search).get("drawing");
+    const large = scene.areas.length > CANVAS_AREAS || scene.points > CANVAS_POINTS;
+    const mode = forced === "svg" || forced === "canvas" ? forced : large ? "canvas" : "svg";
+    hovered = -1;
+    hideTip();
+    drawing = mode === "canvas" ? canvasDrawing(transform()) : svgDrawing(transform());
+    mapBox.dataset.mode = drawing.mode;
+    mapBox.dataset.shapes = String(drawing.shapes);
+    $("title").textContent = scene.title;
+    document.title = scene.title + " – vumamap";
+    requestAnimationFrame(() => {
+      const ms = Math.round(performance.now() - started);
+      $("status").textContent = `${scene.areas.length} areas, ${scene.points} points, ` +
+        `drawn as ${drawing.mode} in ${ms} ms`;
+      document.body.dataset.drawnMs = String(ms);
+    });
+  }
+
+  function moveView() {
+    if (drawing) drawing.move(transform());
+    hideTip();
+  }
+
+  // ---- the legend and the controls ----
+
+  function showLegend() {
+    $("legend-title").textContent = scene.legendTitle;
+    const body = $("legend").tBodies[0];
+    const rows = scene.legend.map((row) => {
+      const tr = document.createElement("tr");
+      const swatchCell = document.createElement("td");
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = row.color;
+      swatchCell.appendChild(swatch);
+      const range = document.createElement("td");
+      range.className = "range";
+      range.textContent = row.range;
+      const count = document.createElement("td");
+      count.className = "count";
+      count.textContent = String(row.count);
+      tr.append(swatchCell, range, count);
+      return tr;
+    });
+    body.replaceChildren(...rows);
+  }
+
+  function fillSelect(select, options) {
+    select.replaceChildren(...options.map(([value, text]) => {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = text;
+      return option;
+    }));
+  }
+
+  function setupControls() {
+    const intervals = [];
+    for (let n = 1; n <= facts.maxIntervals; n++) intervals.push([String(n), String(n)]);
+    fillSelect($("intervals"), intervals);
+    if (offline) {
+      fillSelect($("var"), offline.choices.labels.map((label, i) => [String(i), label]));
+      for (const element of document.querySelectorAll(".live")) element.hidden = true;
+      $("offline-note").hidden = false;
+      return;
+    }
+    fillSelect($("var"), facts.variables.map((name) => [name, name]));
+    fillSelect($("var2"), [["", "none"]].concat(facts.variables.map((name) => [name, name])));
+    fillSelect($("calc"), [["", "none"]].concat(facts.calcs.map((c) => [c.word, c.name])));
+    fillSelect($("method"), facts.methods.map((m) => [m, m]));
+    fillSelect($("scheme"), facts.schemes.map((name, i) => [String(i), `${i}: ${name}`]));
+    fillSelect($("level"), [["", `default (${facts.defaultLevel})`]].concat(
+      facts.levels.map((l) => [String(l.level), `${l.level}: ${l.name} (${l.areas})`])));
+    if (!facts.hasData) {
+      for (const id of ["var", "intervals"]) $(id).closest("label").hidden = true;
+      for (const element of document.querySelectorAll(".live label")) {
+        if (!element.contains($("level"))) element.hidden = true;
+      }
+    }
+  }
+
+  function syncControls() {
+    if (offline) {
+      $("var").value = setting.choice || "0";
+      const theme = offline.views[offlineViewIndex()].themes[Number(setting.choice || 0)];
+      const counts = theme.legends.map((l) => String(l.intervals));
+      for (const option of $("intervals").options) option.hidden = !counts.includes(option.value);
+      const legend = offlineLegend(theme);
+      $("intervals").value = legend ? String(legend.intervals) : "";
+    } else {
+      $("var").value = setting.var || (facts.variables[0] || "");
+      $("var2").value = setting.var2 || "";
+      $("calc").value = setting.calc || "";
+      $("method").value = setting.method || "counts";
+      $("intervals").value = setting.intervals ||
+        String(scene.legend.filter((r) => !r.noData).length || 5);
+      $("bounds").value = setting.bounds || "";
+      $("bounds").disabled = $("method").value !== "bounds";
+      $("scheme").value = setting.scheme || "1";
+      $("colors").value = setting.colors || "";
+      $("no-data-color").value = setting["no-data-color"] || "";
+      $("reverse").checked = setting.reverse === "1";
+      $("level").value = setting.level || "";
+    }
+    $("zoom-out").disabled = offline ? scene.parent === null : !scene.view.zoom;
+  }
+
+  function readControls(changed) {
+    if (offline) {
+      if (changed === "var") setting.choice = $("var").value;
+      if (changed === "intervals") setting.intervals = $("intervals").value;
+      return;
+    }
+    const text = (id) => $(id).value.trim();
+    setting.var = text("var");
+    setting.var2 = text("var2");
+    setting.calc = text("calc");
+    setting.method = text("method");
+    setting.bounds = setting.method === "bounds" ? text("bounds") : "";
+    setting.scheme = text("scheme");
+    setting.colors = text("colors");
+    setting["no-data-color"] = text("no-data-color");
+    setting.reverse = $("reverse").checked ? "1" : "";
+    if (changed === "intervals" || setting.intervals) setting.intervals = text("intervals");
+    if (changed === "level") setting.level = text("level");
+    if (setting.method === "counts") delete setting.method;
+    if (setting.scheme === "1") delete setting.scheme;
+  }
+
+  // ---- zooming by level ----
+
+  async function zoomInto(index) {
+    const area = scene.areas[index];
+    if (!area || !area.sub) return;
+    if (offline) {
+      const target = offline.views.find((v) => v.zoomTo && v.zoom === area.codes);
+      if (!target) return;
+      setting.zoom = target.zoom;
+      setting.level = String(target.level);
+      return loadScene(false);
+    }
+    try {
+      const answer = await getJson("api/zoom", Object.assign(settingParams(), { in: area.codes }));
+      if (!answer.changed) return;
+      setting.zoom = answer.view.zoom;
+      setting.level = String(answer.view.level);
+      await loadScene(false);
+    } catch (e) {
+      showError(e.message);
+    }
+  }
+
+  async function zoomOut() {
+    if (offline) {
+      if (scene.parent === null || scene.parent === undefined) return;
+      const target = offline.views.find((v) => v.zoomTo && v.zoom === scene.parent);
+      if (!target) return;
+      if (target.zoom) setting.zoom = target.zoom; else delete setting.zoom;
+      setting.level = String(target.level);
+      return loadScene(false);
+    }
+    try {
+      const answer = await getJson("api/zoom", Object.assign(settingParams(), { out: 1 }));
+      if (!answer.changed) return;
+      if (answer.view.zoom) setting.zoom = answer.view.zoom; else delete setting.zoom;
+      setting.level = String(answer.view.level);
+      await loadScene(false);
+    } catch (e) {
+      showError(e.message);
+    }
+  }
+
+  // ---- pointing, the wheel and dragging ----
+
+  function hideTip() {
+    tip.hidden = true;
+  }
+
+  function point(event) {
+    const index = drawing ? drawing.hit(event.clientX, event.clientY) : -1;
+    if (index !== hovered) {
+      drawing.highlight(hovered, index);
+      hovered = index;
+    }
+    if (index < 0) {
+      hideTip();
+      return;
+    }
+    const area = scene.areas[index];
+    tip.textContent = `${area.name} (${area.codes})` + (facts.hasData ? `: ${area.value}` : "");
+    tip.hidden = false;
+    const rect = pane.getBoundingClientRect();
+    const x = event.clientX - rect.left;
+    const y = event.clientY - rect.top;
+    const left = Math.min(x + 14, rect.width - tip.offsetWidth - 4);
+    tip.style.left = Math.max(4, left) + "px";
+    tip.style.top = (y + 18 + tip.offsetHeight > rect.height ? y - tip.offsetHeight - 8 : y + 18) + "px";
+  }
+
+  let drag = null;
+  let refineTimer = 0;
+
+  // A finer scene once the wheel has zoomed far past the resolution fetched.
+  function refineLater() {
+    if (offline) return;
+    clearTimeout(refineTimer);
+    refineTimer = setTimeout(() => {
+      if (pixelsWanted() > fetchedPixels * 1.5 && fetchedPixels < MAX_PIXELS) loadScene(true);
+    }, 400);
+  }
+
+  pane.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0) return;
+    drag = { x: event.clientX, y: event.clientY, ux: user.x, uy: user.y, moved: false };
+    pane.setPointerCapture(event.pointerId);
+  });
+  pane.addEventListener("pointermove", (event) => {
+    if (drag) {
+      const dx = event.clientX - drag.x;
+      const dy = event.clientY - drag.y;
+      if (!drag.moved && Math.hypot(dx, dy) < 4) return;
+      drag.moved = true;
+      pane.classList.add("dragging");
+      user.x = drag.ux + dx;
+      user.y = drag.uy + dy;
+      moveView();
+      return;
+    }
+    if (scene) point(event);
+  });
+  pane.addEventListener("pointerup", (event) => {
+    const wasDrag = drag && drag.moved;
+    drag = null;
+    pane.classList.remove("dragging");
+    if (wasDrag || !scene) return;
+    const index = drawing.hit(event.clientX, event.clientY);
+    if (index >= 0) zoomInto(index);
+  });
+  pane.addEventListener("pointerleave", () => {
+    if (!drag) hideTip();
+  });
+  pane.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    if (!scene) return;
+    const rect = pane.getBoundingClientRect();
+    const px = event.clientX - rect.left;
+    const py = event.clientY - rect.top;
+    const k = Math.min(256, Math.max(0.25, user.k * Math.exp(-event.deltaY * 0.002)));
+    user.x = px - (px - user.x) * (k / user.k);
+    user.y = py - (py - user.y) * (k / user.k);
+    user.k = k;
+    moveView();
+    refineLater();
+  }, { passive: false });
+
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && scene) zoomOut();
+  });
+  $("zoom-out").addEventListener("click", zoomOut);
+  $("fit").addEventListener("click", () => {
+    user = { k: 1, x: 0, y: 0 };
+    moveView();
+  });
+  $("controls").addEventListener("change", (event) => {
+    readControls(event.target.id);
+    loadScene(true);
+  });
+  $("controls").addEventListener("submit", (event) => event.preventDefault());
+  window.addEventListener("resize", () => {
+    if (scene) moveView();
+  });
+
+  // For scripts that drive the page: where a drawing point is on the screen.
+  window.vumamapViewer = { toClient };
+
+  async function start() {
+    readAddress();
+    try {
+      facts = offline ? offline.facts : await getJson("api/facts");
+    } catch (e) {
+      $("title").textContent = "The map could not be loaded";
+      showError(e.message);
+      document.body.dataset.state = "failed";
+      return;
+    }
+    setupControls();
+    await loadScene(false);
+  }
+
+  start();
+})();

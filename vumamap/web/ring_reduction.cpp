@@ -1,0 +1,32 @@
+// Point reduction of rings.
+#include "vumamap/web/ring_reduction.h"
+
+#include <cmath>
+
+namespace vuma::web {
+
+namespace {
+
+// The nearest grid line to v, in whole drawing units.
+LONG Snap(LONG v, double cell) {
+  return static_cast<LONG>(std::llround(std::round(v / cell) * cell));
+}
+
+}  // namespace
+
+std::vector<CPoint> ReduceRing(const CPolygon& ring, double cell) {
+  if (!(cell >= 1.0)) cell = 1.0;
+  const bool exact = cell == 1.0;
+  std::vector<CPoint> out;
+  const CPoint* points = ring.GetData();
+  const int n = ring.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const CPoint p = exact ? points[i] : CPoint(Snap(points[i].x, cell), Snap(points[i].y, cell));
+    if (out.empty() || !(out.back() == p)) out.push_back(p);
+  }
+  while (out.size() > 1 && out.back() == out.front()) out.pop_back();
+  if (out.size() < 3) out.clear();
+  return out;
+}
+
+}  // namespace vuma::web

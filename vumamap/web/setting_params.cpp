@@ -1,0 +1,31 @@
+// A setting from a request's parameters.
+#include "vumamap/web/setting_params.h"
+
+#include <algorithm>
+#include <set>
+
+#include "vumamap/render/theme_text.h"
+
+namespace vuma::web {
+
+Setting ParseSetting(const Params& params, const std::vector<std::string>& extra) {
+  Setting s;
+  std::set<std::string> seen;
+  for (const auto& [name, value] : params) {
+    if (!seen.insert(name).second) throw render::SettingError("parameter '" + name + "' given twice");
+    if (std::find(extra.begin(), extra.end(), name) != extra.end()) continue;
+    if (!render::SetSettingPart(s.theme, s.view, name, value, ""))
+      throw render::SettingError("unknown parameter '" + name + "'");
+  }
+  render::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("no-data-color") > 0, "");
+  return s;
+}
+
+std::optional<std::string> FindParam(const Params& params, const std::string& name) {
+  for (const auto& [key, value] : params) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vuma::web

@@ -1,0 +1,33 @@
+// A setting (theme and view) as the parameters of a request: the names are those of the
+// command line's options without their dashes (var, var2, calc, intervals, method, bounds,
+// scheme, colors, no-data-color, reverse, level, zoom), each at most once. Calls the render
+// component only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vumamap/render/thematic_map.h"
+
+namespace vuma::web {
+
+struct Setting {
+  render::Theme theme;
+  render::View view;
+};
+
+// A request's parameters in the order given, names and values decoded.
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+// The setting the parameters give, checked and completed as on the command line; the names
+// in `extra` belong to the request itself and are passed over. Raises render::SettingError
+// with a one-line reason for an unknown name, a name given twice, or a value the setting
+// cannot take. O(p log p + p e) for p parameters and e extra names.
+VUMAMAP_API Setting ParseSetting(const Params& params, const std::vector<std::string>& extra);
+
+// The value of the parameter of that name, or nothing.
+VUMAMAP_API std::optional<std::string> FindParam(const Params& params, const std::string& name);
+
+}  // namespace vuma::web

@@ -1,0 +1,87 @@
+// A setting from a request's parameters: what is taken, and the reason for what is not.
+#include "vumamap/web/setting_params.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vuma::render::Method;
+using vuma::web::Params;
+using vuma::web::ParseSetting;
+
+TEST(ParseSetting, TakesEveryPart) {
+  const auto s = ParseSetting({{"var", "BIR79"}, {"var2", "2"}, {"calc", "ratio"},
+                               {"method", "bounds"}, {"bounds", "0, 1.5,-3e2"},
+                               {"colors", "#ff0000,00FF00,#0000ff"}, {"no-data-color", "#010203"},
+                               {"scheme", "3"}, {"reverse", "1"}, {"level", "2"},
+                               {"zoom", "37 1"}, {"px", "500"}},
+                              {"px"});
+  EXPECT_EQ(s.theme.var1, "BIR79");
+  EXPECT_EQ(s.theme.var2, "2");
+  EXPECT_EQ(s.theme.calc, 2);
+  EXPECT_EQ(s.theme.method, Method::kBounds);
+  EXPECT_EQ(s.theme.bounds, (std::vector<double>{0, 1.5, -300}));
+  EXPECT_EQ(s.theme.intervals, 3);  // from the bounds, as none was given
+  EXPECT_EQ(s.theme.colors, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}));
+  EXPECT_EQ(s.theme.noDataColor, 0x030201u);
+  EXPECT_EQ(s.theme.scheme, 3);
+  EXPECT_TRUE(s.theme.reverse);
+  EXPECT_EQ(s.view.level, 2);
+  EXPECT_EQ(s.view.zoom, "37 1");
+}
+
+TEST(ParseSetting, NothingGivenIsTheDefaultSetting) {
+  const auto s = ParseSetting({}, {});
+  EXPECT_EQ(s.theme.intervals, 5);
+  EXPECT_EQ(s.theme.method, Method::kCounts);
+  EXPECT_EQ(s.theme.calc, -1);
+  EXPECT_FALSE(s.theme.reverse);
+  EXPECT_EQ(s.view.level, -1);
+  EXPECT_EQ(s.view.zoom, "");
+}
+
+TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
+  const struct {
+    Params params;
+    const char* reason;
+  } cases[] = {
+      {{{"colour", "red"}}, "unknown parameter 'colour'"},
+      {{{"px", "5"}}, "unknown parameter 'px'"},  // not an extra of this request
+      {{{"intervals", "3"}, {"intervals", "4"}}, "parameter 'intervals' given twice"},
+      {{{"intervals", "0"}}, "intervals wants a whole number from 1 to 7, not '0'"},
+      {{{"intervals", "3x"}}, "intervals wants a whole number from 1 to 7, not '3x'"},
+      {{{"scheme", "6"}}, "scheme wants a whole number from 0 to 5, not '6'"},
+      {{{"level", "-1"}}, "level wants a whole number from 0 to 7, not '-1'"},
+      {{{"method", "quantiles"}},
+       "method wants counts, widths, bounds or jenks, not 'quantiles'"},
+      {{{"calc", "sum"}, {"var2", "x"}},
+       "calc wants percent-change, percent, ratio or difference, not 'sum'"},
+      {{{"var2", "BIR74"}}, "var2 needs calc"},
+      {{{"calc", "ratio"}}, "calc needs var2"},
+      {{{"bounds", "1,2"}}, "bounds needs method bounds"},
+      {{{"method", "bounds"}}, "method bounds needs bounds"},
+      {{{"method", "bounds"}, {"bounds", "1,nan"}}, "bounds wants numbers, not 'nan'"},
+      {{{"method", "bounds"}, {"bounds", "1,inf"}}, "bounds wants numbers, not 'inf'"},
+      {{{"method", "bounds"}, {"bounds", "1,,2"}}, "bounds wants numbers, not ''"},
+      {{{"method", "bounds"}, {"bounds", "1,2"}, {"intervals", "3"}},
+       "bounds gives 2 lower bounds for 3 intervals"},
+      {{{"method", "bounds"}, {"bounds", "1,2,3,4,5,6,7,8"}},
+       "bounds gives more than 7 lower bounds"},
+      {{{"colors", "#000001,#000002,#000003,#000004,#000005,#000006,#000007,#000008"}},
+       "colors gives more than 7 colours"},
+      {{{"colors", "#000001,#000002"}, {"intervals", "3"}}, "colors gives 2 colours for 3 intervals"},
+      {{{"colors", "red"}}, "colors: a colour is written #RRGGBB, not 'red'"},
+      {{{"no-data-color", "#ffffff"}}, "no-data-color needs colors"},
+      {{{"reverse", "yes"}}, "reverse wants 1 or 0, not 'yes'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSetting(c.params, {});
+      ADD_FAILURE() << "taken: " << c.reason;
+    } catch (const vuma::render::SettingError& e) {
+      EXPECT_EQ(std::string(e.what()), c.reason);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The viewer over HTTP.
+#include "vumamap/web/viewer_server.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+#include <stdexcept>
+
+#include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/page_assets.h"
+
+namespace vuma::web {
+
+namespace {
+
+constexpr std::size_t kMaxBody = 1024;   // the interface takes no body at all
+constexpr std::size_t kWorkers = 16;     // connections served at once; the others wait
+constexpr int kBacklog = 128;            // connections waiting to be accepted
+constexpr time_t kKeepAliveSeconds = 2;  // an idle browser connection frees its worker soon
+
+const char* const kJson = "application/json; charset=utf-8";
+
+// The HTTP library's server, with a longer queue of connections than the library's own five,
+// so that a burst of requests from several tabs is not turned away.
+class HttpServer : public httplib::Server {
+ public:
+  void WidenBacklog() { ::listen(svr_sock_, kBacklog); }
+  // The library's stop does nothing before its loop has started; closing the socket as well
+  // makes a loop that starts later end at once.
+  void Halt() {
+    stop();
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock != INVALID_SOCKET) {
+      ::shutdown(sock, SHUT_RDWR);
+      ::close(sock);
+    }
+  }
+};
+
+bool IsLoopbackName(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
+}
+
+// The host name of a Host header, without its port.
+std::string HostName(const std::string& header) {
+  if (!header.empty() && header[0] == '[') {
+    const auto close = header.find(']');
+    return close == std::string::npos ? header : header.substr(0, close + 1);
+  }
+  return header.substr(0, header.find(':'));
+}
+
+std::string Reason(int status) {
+  switch (status) {
+    case 404: return "no such page";
+    case 405: return "only GET is served";
+    case 413: return "requests carry no body";
+    case 414: return "the URL is too long";
+    default: return "the request could not be served";
+  }
+}
+
+Params ParamsOf(const httplib::Request& req) {
+  return Params(req.params.begin(), req.params.end());
+}
+
+}  // namespace
+
+struct ViewerServer::Impl {
+  MapExplorer& explorer;
+  HttpServer http;
+  bool loopback = true;
+  bool bound = false;
+
+  explicit Impl(MapExplorer& e) : explorer(e) {}
+
+  void Send(httplib::Response& res, const Answer& answer) {
+    res.status = answer.status;
+    res.set_content(answer.json, kJson);
+  }
+
+  void Routes() {
+    for (const PageAsset& asset : PageAssets()) {
+      http.Get(asset.path, [&asset](const httplib::Request&, httplib::Response& res) {
+        res.set_content(asset.body.data(), asset.body.size(), asset.type);
+      });
+    }
+    using Query = Answer (MapExplorer::*)(const Params&);
+    const std::pair<const char*, Query> queries[] = {{"/api/scene", &MapExplorer::Scene},
+                                                     {"/api/legend", &MapExplorer::Legend},
+                                                     {"/api/hit", &MapExplorer::Hit},
+                                                     {"/api/zoom", &MapExplorer::Zoom}};
+    for (const auto& [path, query] : queries) {
+      http.Get(path, [this, query = query](const httplib::Request& req, httplib::Response& res) {
+        Send(res, (explorer.*query)(ParamsOf(req)));
+      });
+    }
+    http.Get("/api/facts", [this](const httplib::Request& req, httplib::Response& res) {
+      if (!req.params.empty())
+        Send(res, {400, internal::ErrorText("facts take no parameters")});
+      else
+        Send(res, explorer.Facts());
+    });
+  }
+
+  void Guards() {
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (loopback && req.has_header("Host") && !IsLoopbackName(HostName(req.get_header_value("Host")))) {
+        res.status = 403;
+        res.set_content(internal::ErrorText("this server answers only to localhost"), kJson);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (req.method != "GET" && req.method != "HEAD") {
+        res.status = 405;
+        res.set_header("Allow", "GET, HEAD");
+        res.set_content(internal::ErrorText(Reason(405)), kJson);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!req.body.empty()) {
+        res.status = 413;
+        res.set_content(internal::ErrorText(Reason(413)), kJson);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (res.body.empty()) res.set_content(internal::ErrorText(Reason(res.status)), kJson);
+    });
+    http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+          res.status = 500;
+          res.set_content(internal::ErrorText(Reason(500)), kJson);
+        });
+    http.set_default_headers({{"X-Content-Type-Options", "nosniff"},
+                              {"Cache-Control", "no-store"},
+                              {"Referrer-Policy", "no-referrer"},
+                              {"Content-Security-Policy",
+                               "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'"}});
+    http.set_payload_max_length(kMaxBody);
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  }
+};
+
+ViewerServer::ViewerServer(MapExplorer& explorer) : m_impl(std::make_unique<Impl>(explorer)) {
+  m_impl->Routes();
+  m_impl->Guards();
+}
+
+ViewerServer::~ViewerServer() = default;
+
+int ViewerServer::Bind(const std::string& host, int port) {
+  if (m_impl->bound) throw std::logic_error("the viewer server is bound already");
+  m_impl->loopback = IsLoopbackName(host) || host.rfind("127.", 0) == 0;
+  const int bound = port == 0 ? m_impl->http.bind_to_any_port(host)
+                              : (m_impl->http.bind_to_port(host, port) ? port : -1);
+  if (bound <= 0)
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
+                             (port ? " (in use, or not an address of this machine)"
+                                   : " (not an address of this machine)"));
+  m_impl->http.WidenBacklog();
+  m_impl->bound = true;
+  return bound;
+}
+
+bool ViewerServer::Run() {
+  if (!m_impl->bound) throw std::logic_error("the viewer server is not bound");
+  return m_impl->http.listen_after_bind();
+}
+
+void ViewerServer::Stop() { m_impl->http.Halt(); }
+
+}  // namespace vuma::web

@@ -1,0 +1,39 @@
+// ViewerServer: the viewer over HTTP for one map explorer: the page's files at "/",
+// "/viewer.css" and "/viewer.js", and the JSON interface at "/api/facts", "/api/scene",
+// "/api/legend", "/api/hit" and "/api/zoom" (GET, the setting in the query; see
+// MapExplorer). Every failure is answered with JSON {"error": reason}: 400 for parameters,
+// 404 for another path, 405 for another method, 413 for a request body, 414 (by the HTTP
+// library) for a URL over 8 KiB; a server bound to a loopback address answers 403 to a
+// request whose Host names another machine, so that no web site can reach it through a name
+// it points at this one. It reads no file and writes none. Built on cpp-httplib.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vumamap/web/map_explorer.h"
+
+namespace vuma::web {
+
+class VUMAMAP_API ViewerServer {
+ public:
+  explicit ViewerServer(MapExplorer& explorer);
+  ~ViewerServer();
+  ViewerServer(const ViewerServer&) = delete;
+  ViewerServer& operator=(const ViewerServer&) = delete;
+
+  // Binds to host:port (port 0: a free port). Returns the port bound, or raises
+  // std::runtime_error with a one-line reason.
+  int Bind(const std::string& host, int port);
+  // Serves on the bound port until Stop; returns false when serving failed.
+  bool Run();
+  // Makes Run return once the requests being answered are done. Safe from any thread, also
+  // before Run has started; not from a signal handler.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace vuma::web
