@@ -58,6 +58,30 @@ const std::vector<Command>& Commands() {
        "run from 0 to 32000 along the longer side, y from 0 at the top to negative\n"
        "values below.\n",
        kViewOptions, 3, 3, "wants FILE X Y", RunHit},
+      {"serve", "serve DATA.mdf|MAP               show the map in a browser, every setting live",
+       "usage: vumamap serve DATA.mdf|MAP [--port N] [--host ADDR] [--open]\n"
+       "\n"
+       "Serves the map on a local web page: the legend with its counts, controls for\n"
+       "every setting (variables, calculation, method, intervals, bounds, scheme or own\n"
+       "colours, reverse, draw level), the value of the area under the pointer, a click\n"
+       "zooms into an area, Escape or the button zooms out, the wheel and dragging move\n"
+       "the view, and the address holds the setting. The page's JSON interface is under\n"
+       "/api/ (facts, scene, legend, hit, zoom). It reads only the file named and the map\n"
+       "a data file names beside it, writes nothing, and listens on 127.0.0.1 unless\n"
+       "--host says otherwise. Ctrl-C stops it.\n",
+       kServeOptions, 1, 1, "no file given", RunServe},
+      {"html", "html DATA.mdf|MAP -o OUT.html    write the page as one file to share",
+       "usage: vumamap html DATA.mdf -o OUT.html [OPTIONS]\n"
+       "\n"
+       "Writes the browser page of a setting as one self-contained file that needs no\n"
+       "server and no network. Offline it keeps the variables (each with the setting's\n"
+       "method and colours), the interval counts 1 to 7 (unless --bounds or --colors fix\n"
+       "the count), pointing at an area, clicking into an area, zooming out, the wheel and\n"
+       "dragging. The other controls (second variable and calculation, method, bounds,\n"
+       "scheme, colours, reverse, draw level) need 'vumamap serve'. The points are kept\n"
+       "for a map 2,000 pixels wide.\n",
+       kOutputOption | kOutputRequired | kThemeOptions | kViewOptions, 1, 1,
+       "no file given", RunHtml},
 #ifdef VUMAMAP_HAVE_IMPORT
       {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",
        "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"

@@ -118,6 +118,12 @@ void WritePicture(const std::string& path, render::PictureFormat format,
   file.Close();
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+  OutputFile file(path);
+  file.Write(text.data(), text.size());
+  file.Close();
+}
+
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
   RequireReadable(path);
 #ifdef VUMAMAP_HAVE_IMPORT

@@ -37,6 +37,9 @@ render::PictureFormat OutputFormat(const std::string& path);
 void WritePicture(const std::string& path, render::PictureFormat format,
                   const render::Scene& scene, const render::PageLayout& layout, double dpi);
 
+// Writes the text whole, replacing the file only once it is complete.
+void WriteText(const std::string& path, const std::string& text);
+
 // Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
 // and so does one whose reason is only in the library's messages, with the first of them,
 // and a file of another format that the import component opens (saying how to import or

@@ -171,6 +171,16 @@ const std::vector<OptionSpec>& OptionTable() {
          if (v != "." && v != ",") throw UsageError("--decimal wants . or , not '" + v + "'");
          o.decimal = v[0];
        }},
+      {"--host", nullptr, "ADDR", kServeOptions,
+       "the address to listen on (default 127.0.0.1: this machine only)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) throw UsageError("--host needs an address");
+         o.host = v;
+       }},
+      {"--port", nullptr, "N", kServeOptions, "the port to listen on (default 8080; 0: a free one)",
+       [](Options& o, const std::string& v) { o.port = render::ParseWhole("--port", v, 0, 65535); }},
+      {"--open", nullptr, nullptr, kServeOptions, "open the page in the desktop's browser",
+       [](Options& o, const std::string&) { o.open = true; }},
       {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
        [](Options& o, const std::string&) { o.quiet = true; }},
       {"--verbose", nullptr, nullptr, 0,

@@ -28,6 +28,7 @@ enum OptionGroup : unsigned {
   kVarsOption = 1u << 8,        // --vars
   kStyleOptions = 1u << 9,      // --title ... --background: what a picture shows beyond the theme
   kIntervalsOption = 1u << 10,  // --intervals without the rest of the theme
+  kServeOptions = 1u << 11,    // --host, --port, --open
 };
 
 struct Options {
@@ -35,6 +36,9 @@ struct Options {
   std::vector<std::string> files;  // positional arguments
   std::string output;
   std::string baseUrl;
+  std::string host = "127.0.0.1";
+  int port = 8080;
+  bool open = false;
   bool quiet = false;
   bool verbose = false;
   bool help = false;

@@ -1,0 +1,26 @@
+// vumamap html: the viewer page of a setting as one self-contained file.
+#include <cstdio>
+
+#include "tools/commands.h"
+#include "tools/host_files.h"
+#include "vumamap/web/offline_page.h"
+
+namespace vuma::cli {
+
+namespace {
+
+// The map's width in pixels that the offline page keeps the points for, at twice that detail.
+constexpr int kDetailWidth = 1000;
+
+}  // namespace
+
+int RunHtml(const Options& o) {
+  render::ThematicMap map;
+  Load(map, o.files[0], o.quiet, 0);
+  RefuseToOverwrite(o.output, map.InputFiles());
+  WriteText(o.output, web::OfflinePage(map, web::Setting{o.theme, o.view}, kDetailWidth));
+  std::printf("%s\n", o.output.c_str());
+  return 0;
+}
+
+}  // namespace vuma::cli
