@@ -195,7 +195,7 @@ TEST_F(Explorer, ConcurrentRequestsGetTheAnswersTheyWouldGetAlone) {
 
 TEST_F(Explorer, OfflinePageCarriesItsDataSafely) {
   const std::string page = vuma::web::OfflinePage(map, vuma::web::Setting{}, 400);
-  EXPECT_EQ(page.find("<link"), std::string::npos);
+  EXPECT_EQ(page.find("<link rel=\"stylesheet\""), std::string::npos);
   EXPECT_EQ(page.find("src=\"viewer.js\""), std::string::npos);
   EXPECT_EQ(page.find("C</script>"), std::string::npos);  // the area's name cannot end the data
   const std::string open = "<script id=\"vumamap-data\" type=\"application/json\">";

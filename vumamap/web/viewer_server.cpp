@@ -140,6 +140,12 @@ struct ViewerServer::Impl {
     http.set_payload_max_length(kMaxBody);
     http.set_keep_alive_timeout(kKeepAliveSeconds);
     http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // The library's default also sets SO_REUSEPORT, with which a second server would share
+    // the port and take some of the first one's requests; a port in use must be refused.
+    http.set_socket_options([](socket_t sock) {
+      const int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
   }
 };
 
