@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 
 // Whether `inner`, made absolute with every link resolved, lies in the folder `outer`.
 bool Inside(const fs::path& inner, const fs::path& outer) {
+  // Absolute first: of a relative path that does not exist, weakly_canonical resolves nothing.
   std::error_code ec;
-  const fs::path a = fs::weakly_canonical(inner, ec);
+  const fs::path a = fs::weakly_canonical(fs::absolute(inner, ec), ec);
   if (ec) return false;
-  const fs::path b = fs::weakly_canonical(outer, ec);
+  const fs::path b = fs::weakly_canonical(fs::absolute(outer, ec), ec);
   if (ec) return false;
   auto ia = a.begin();
   for (auto ib = b.begin(); ib != b.end(); ++ib, ++ia) {

@@ -230,6 +230,19 @@ TEST_F(Inputs, AMapBesideItsDataFileOrBelowItIsRead) {
     EXPECT_NO_THROW(vuma::web::RequireConfinedInputs(DataNaming(name))) << name;
 }
 
+TEST_F(Inputs, ARelativePathIsTakenFromTheWorkingFolder) {
+  dir.Write("in/m.map", kMap);
+  dir.Write("out.map", kMap);
+  DataNaming("m");
+  dir.Write("in/e.mdf", "[MapDataFile]\nMapFile=../out\n");
+  char previous[4096];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(dir.Path("in").c_str()), 0);
+  EXPECT_NO_THROW(vuma::web::RequireConfinedInputs("d.mdf"));
+  EXPECT_THROW(vuma::web::RequireConfinedInputs("e.mdf"), vuma::render::LoadError);
+  ASSERT_EQ(::chdir(previous), 0);
+}
+
 TEST_F(Inputs, AMapOutsideTheDataFilesFolderIsRefused) {
   dir.Write("out.map", kMap);
   dir.Write("in/sub/x.map", kMap);

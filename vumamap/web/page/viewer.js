@@ -337,6 +337,8 @@
     $("title").textContent = scene.title;
     document.title = scene.title + " – vumamap";
     requestAnimationFrame(() => {
+      // The mark's time since the page began to load is what a user waits for the map.
+      performance.mark("vumamap-drawn");
       const ms = Math.round(performance.now() - started);
       $("status").textContent = `${scene.areas.length} areas, ${scene.points} points, ` +
         `drawn as ${drawing.mode} in ${ms} ms`;
