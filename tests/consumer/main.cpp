@@ -1,6 +1,6 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
-// utility types through the installed umbrella header, and the render and import components
-// through their own headers, down to a PNG drawn through Cairo.
+// utility types through the installed umbrella header, and the render, web and import
+// components through their own headers, down to a PNG drawn through Cairo.
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +12,8 @@
 #ifdef CONSUMER_HAS_IMPORT
 #include "vumamap/import/import.h"
 #endif
+#include "vumamap/web/page_assets.h"
+#include "vumamap/web/setting_params.h"
 
 int main() {
   std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVUMAMap"));
@@ -34,6 +36,12 @@ int main() {
   if (!codes || vuma::render::CodesText(*codes) != "37 1" ||
       vuma::render::ColorHex(0x0000FF) != "#ff0000") {
     std::fputs("the render component does not work\n", stderr);
+    return 1;
+  }
+  const vuma::web::PageAsset* page = vuma::web::FindPageAsset("/");
+  if (!page || page->body.find("viewer.js") == std::string_view::npos ||
+      vuma::web::ParseSetting({{"intervals", "3"}}, {}).theme.intervals != 3) {
+    std::fputs("the web component does not work\n", stderr);
     return 1;
   }
 #ifdef CONSUMER_HAS_IMPORT
