@@ -184,6 +184,26 @@ class ServedPage(ViewerChecks, BrowserCase):
         self.assertEqual(self.page.shapes(), 100)
 
 
+class OutlinesPage(BrowserCase):
+    """The served page of a map file alone: outlines, pointing, and the draw level only."""
+
+    def test_outlines_point_and_offer_only_the_draw_level(self):
+        server = Server(VUMAMAP, os.path.join(self.dir, "nc.map"), "-q")
+        try:
+            self.page.open(server.url)
+            self.assertEqual(self.page.b.errors(), [])
+            self.assertEqual(self.page.svg_paths(), 100)
+            self.assertEqual(set(self.page.fills().values()), {"none"})
+            name, (codes, (x, y), _) = next(iter(self.points.items()))
+            self.assertEqual(self.page.point_at(x, y), "%s (%s)" % (name, codes))
+            shown = self.page.b.evaluate(
+                "[...document.querySelectorAll('#controls select, #controls input')]"
+                ".filter(e => e.offsetParent !== null).map(e => e.id)")
+            self.assertEqual(shown, ["level"])
+        finally:
+            server.stop()
+
+
 class CanvasPage(ServedPage):
     """The served page drawn on a canvas, as a large map is."""
     mode = "canvas"
