@@ -163,6 +163,13 @@ class ServeTest(unittest.TestCase):
             self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
             self.assertGreater(len(body), 500)
 
+    def test_answers_go_uncompressed_to_a_browser(self):
+        # The HTTP library's brotli is far slower than sending the bytes over the loopback.
+        plain = self.server.get("api/scene")
+        status, headers, body = self.server.get(
+            "api/scene", headers={"Accept-Encoding": "gzip, deflate, br"})
+        self.assertEqual((status, headers["Content-Encoding"], body), (200, None, plain[2]))
+
     def test_fifty_concurrent_requests_are_answered_correctly(self):
         requests = []
         for i in range(50):

@@ -19,6 +19,9 @@ constexpr std::size_t kWorkers = 16;     // connections served at once; the othe
 constexpr int kBacklog = 128;            // connections waiting to be accepted
 constexpr time_t kKeepAliveSeconds = 2;  // an idle browser connection frees its worker soon
 
+// With the charset the HTTP library leaves JSON uncompressed, as it should here: its brotli
+// takes a second for the scene of 3,000 areas that goes uncompressed in 30 ms, and the
+// bytes cross the loopback.
 const char* const kJson = "application/json; charset=utf-8";
 
 // The HTTP library's server, with a longer queue of connections than the library's own five,
