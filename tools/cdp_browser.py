@@ -11,6 +11,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -31,11 +32,14 @@ class Browser:
             [self.binary, "--headless=new", "--no-sandbox", "--disable-gpu",
              "--no-first-run", "--no-default-browser-check", "--disable-extensions",
              "--disable-background-networking", "--disable-component-update",
-             "--remote-debugging-port=0", "--remote-allow-origins=*",
+             "--disable-dev-shm-usage", "--remote-debugging-port=0", "--remote-allow-origins=*",
              "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port = self._devtools_port()
+        # Chromium goes on logging; a full pipe would stop it.
+        self.drainer = threading.Thread(target=self._drain, daemon=True)
+        self.drainer.start()
         self.socket = websocket.create_connection(self._page_socket(port), timeout=60,
                                                   suppress_origin=True)
         self.next_id = 0
@@ -58,6 +62,10 @@ class Browser:
                 return int(match.group(1))
         self.close()
         raise BrowserError("chromium did not start")
+
+    def _drain(self):
+        for _ in self.proc.stderr:
+            pass
 
     @staticmethod
     def _page_socket(port):
@@ -152,5 +160,7 @@ class Browser:
                 except subprocess.TimeoutExpired:
                     self.proc.kill()
                     self.proc.wait()
+            if getattr(self, "drainer", None):
+                self.drainer.join(timeout=10)
             self.proc.stderr.close()
             shutil.rmtree(self.profile, ignore_errors=True)
