@@ -122,6 +122,9 @@ class ViewerChecks:
     def test_clicking_the_state_zooms_to_its_counties_and_escape_zooms_out(self):
         self.open("level=1")
         self.assertEqual(self.page.shapes(), 1)
+        note = self.page.b.evaluate("document.getElementById('note').textContent")
+        self.assertTrue(note.startswith(
+            "no area at level 1 has a value for BIR74; the values are at level 2"), note)
         _, (x, y), _ = self.points["Wake"]
         self.page.click_at(x, y, SHAPES + " === 100")
         self.assertIn("zoom=37", self.page.address())

@@ -40,6 +40,16 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
+// "level 2", "levels 1 and 2", "levels 1, 2 and 3".
+std::string LevelList(const std::vector<int>& levels) {
+  std::string text = levels.size() == 1 ? "level " : "levels ";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (i > 0) text += i + 1 == levels.size() ? " and " : ", ";
+    text += std::to_string(levels[i]);
+  }
+  return text;
+}
+
 }  // namespace
 
 double ParseNumber(const std::string& name, const std::string& text) {
@@ -159,6 +169,23 @@ bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::st
     return false;
   }
   return true;
+}
+
+std::string ThemeNote(int drawLevel, const ThemeFacts& facts, const std::string& levelHint) {
+  if (facts.withValue == 0) {
+    std::string note = "no area at level " + std::to_string(drawLevel) + " has a value for " +
+                       facts.shown;
+    note += facts.levelsWithValues.empty()
+                ? "; no area of the view has one"
+                : "; the values are at " + LevelList(facts.levelsWithValues) + levelHint;
+    return note;
+  }
+  if (facts.distinctValues < facts.intervals)
+    return "only " + std::to_string(facts.distinctValues) + " distinct " +
+           (facts.distinctValues == 1 ? "value" : "values") + " for " +
+           std::to_string(facts.intervals) +
+           " intervals; the legend shows the intervals that hold them";
+  return std::string();
 }
 
 void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,

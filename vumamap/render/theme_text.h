@@ -43,6 +43,13 @@ VUMAMAP_API COLORREF ParseColorText(const std::string& name, const std::string& 
 VUMAMAP_API bool SetSettingPart(Theme& theme, View& view, const std::string& part,
                                 const std::string& value, const std::string& prefix);
 
+// What to tell the user about a theme just applied that its legend cannot show: that no area
+// at the draw level has a value, and at which levels the values are (followed by
+// `levelHint`, the host's name for the draw level setting); or that there are fewer distinct
+// values than intervals. Empty when there is nothing to tell.
+VUMAMAP_API std::string ThemeNote(int drawLevel, const ThemeFacts& facts,
+                                  const std::string& levelHint);
+
 // Checks a theme whose parts were set one by one and fills in what follows from them: with
 // breaks and no interval count given, the count is one more than the breaks; with user
 // colours and no count, the number of colours. A palette excludes user colours and a scheme

@@ -24,9 +24,9 @@ Answer Error(int status, const std::string& reason) {
 bool IsViewPart(const std::string& name) { return name == "level" || name == "zoom"; }
 
 // Applies the setting of the request: its view, then its theme when the file has data.
-// Returns the areas drawn.
+// Returns the areas drawn; `note` gets what the legend cannot show.
 std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
-                           const std::vector<std::string>& extra) {
+                           const std::vector<std::string>& extra, std::string* note = nullptr) {
   const Setting s = ParseSetting(params, extra);
   if (!map.HasData()) {
     for (const auto& p : params) {
@@ -36,7 +36,10 @@ std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
     }
   }
   std::vector<CMapOb*> areas = map.ApplyView(s.view);
-  if (map.HasData()) map.ApplyTheme(s.theme);
+  if (map.HasData()) {
+    const render::ThemeFacts facts = map.ApplyTheme(s.theme);
+    if (note) *note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (the draw level)");
+  }
   return areas;
 }
 
@@ -75,16 +78,21 @@ Answer MapExplorer::Facts() {
 Answer MapExplorer::Scene(const Params& params) {
   return Locked([&] {
     const int px = WholeParam(params, "px", 0, internal::kMaxPixels, 1200);
-    const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"});
+    std::string note;
+    const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"}, &note);
     const render::Scene scene = render::BuildScene(m_map, areas);
-    return internal::SceneJson(m_map, scene, areas, internal::CellFor(areas, px));
+    json out = internal::SceneJson(m_map, scene, areas, internal::CellFor(areas, px));
+    out["note"] = note;
+    return out;
   });
 }
 
 Answer MapExplorer::Legend(const Params& params) {
   return Locked([&] {
-    const std::vector<CMapOb*> areas = Apply(m_map, params, {});
+    std::string note;
+    Apply(m_map, params, {}, &note);
     json out;
+    out["note"] = note;
     out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
     out["legendTitle"] = m_map.HasData() ? m_map.Legend().m_csTitle.ToUtf8() : std::string();
     out["legend"] = m_map.HasData() ? internal::LegendJson(render::LegendRows(m_map.Legend()))

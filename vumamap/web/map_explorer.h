@@ -39,10 +39,12 @@ class VUMAMAP_API MapExplorer {
   // The setting's parameters and px, the pixels along the longer side the rings are reduced
   // for (0 to 16000, 0: not reduced; default 1200): {title, outline, legendTitle, legend:
   // [{color, range, low, high, count, noData}], view: {zoom, rootName, level}, extent, cell,
-  // areas: [{codes, name, value, fill, sub, rings}], points}. Linear in the points drawn,
+  // areas: [{codes, name, value, fill, sub, rings}], points, note}, the note saying what
+  // the legend cannot show (no value at this level, fewer values than intervals) or empty.
+  // Linear in the points drawn,
   // after the legend's O(n log n) for n areas.
   Answer Scene(const Params& params);
-  // The setting's parameters: {title, legendTitle, legend, view}.
+  // The setting's parameters: {title, legendTitle, legend, view, note}.
   Answer Legend(const Params& params);
   // The setting's parameters and the drawing point x, y: {x, y, areas: [{codes, name,
   // value}]}, every area drawn whose outline holds the point (none outside the map). Linear

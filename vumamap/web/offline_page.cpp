@@ -105,7 +105,9 @@ json ThemeJson(render::ThematicMap& map, const Choice& choice) {
   for (int n : IntervalCounts(choice.theme)) {
     render::Theme theme = choice.theme;
     theme.intervals = n;
-    if (map.HasData()) map.ApplyTheme(theme);
+    std::string note;
+    if (map.HasData())
+      note = render::ThemeNote(map.Map().GetDrawLevel(), map.ApplyTheme(theme), "");
     const render::Scene scene = render::BuildScene(map, {});  // the title and legend only
     title = scene.title;
     outline = scene.outline;
@@ -113,6 +115,7 @@ json ThemeJson(render::ThematicMap& map, const Choice& choice) {
     if (!map.HasData()) break;
     const CLegend& legend = map.Legend();
     legends.push_back({{"intervals", n},
+                       {"note", note},
                        {"rows", internal::LegendJson(scene.legend)},
                        {"noDataColor",
                         render::ColorHex(legend.m_aIntervals[CLegend::kNoDataEntry].m_color)}});

@@ -17,7 +17,7 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
     if (!render::SetSettingPart(s.theme, s.view, name, value, ""))
       throw render::SettingError("unknown parameter '" + name + "'");
   }
-  render::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("no-data-color") > 0, "");
+  render::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("scheme") > 0, "");
   return s;
 }
 

@@ -11,8 +11,9 @@ using vuma::web::ParseSetting;
 
 TEST(ParseSetting, TakesEveryPart) {
   const auto s = ParseSetting({{"var", "BIR79"}, {"var2", "2"}, {"calc", "ratio"},
-                               {"method", "bounds"}, {"bounds", "0, 1.5,-3e2"},
-                               {"colors", "#ff0000,00FF00,#0000ff"}, {"no-data-color", "#010203"},
+                               {"method", "bounds"}, {"bounds", "-3e2, 0,+1.5"},
+                               {"colors", "#ff0000,00FF00,#0000ff,#010101"},
+                               {"no-data-color", "#010203"},
                                {"scheme", "3"}, {"reverse", "1"}, {"level", "2"},
                                {"zoom", "37 1"}, {"px", "500"}},
                               {"px"});
@@ -20,14 +21,21 @@ TEST(ParseSetting, TakesEveryPart) {
   EXPECT_EQ(s.theme.var2, "2");
   EXPECT_EQ(s.theme.calc, 2);
   EXPECT_EQ(s.theme.method, Method::kBounds);
-  EXPECT_EQ(s.theme.bounds, (std::vector<double>{0, 1.5, -300}));
-  EXPECT_EQ(s.theme.intervals, 3);  // from the bounds, as none was given
-  EXPECT_EQ(s.theme.colors, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}));
+  EXPECT_EQ(s.theme.breaks, (std::vector<double>{-300, 0, 1.5}));
+  EXPECT_EQ(s.theme.intervals, 4);  // one more than the breaks, as no count was given
+  EXPECT_EQ(s.theme.colors, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000, 0x010101}));
   EXPECT_EQ(s.theme.noDataColor, 0x030201u);
   EXPECT_EQ(s.theme.scheme, 3);
   EXPECT_TRUE(s.theme.reverse);
   EXPECT_EQ(s.view.level, 2);
   EXPECT_EQ(s.view.zoom, "37 1");
+}
+
+TEST(ParseSetting, TakesAPaletteCentredOnAValue) {
+  const auto s = ParseSetting({{"palette", "rdbu"}, {"center", "-2.5"}, {"intervals", "4"}}, {});
+  EXPECT_EQ(s.theme.palette, "rdbu");
+  EXPECT_EQ(s.theme.center, -2.5);
+  EXPECT_EQ(s.theme.intervals, 4);
 }
 
 TEST(ParseSetting, NothingGivenIsTheDefaultSetting) {
@@ -60,18 +68,23 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
       {{{"calc", "ratio"}}, "calc needs var2"},
       {{{"bounds", "1,2"}}, "bounds needs method bounds"},
       {{{"method", "bounds"}}, "method bounds needs bounds"},
-      {{{"method", "bounds"}, {"bounds", "1,nan"}}, "bounds wants numbers, not 'nan'"},
-      {{{"method", "bounds"}, {"bounds", "1,inf"}}, "bounds wants numbers, not 'inf'"},
+      {{{"method", "bounds"}, {"bounds", "1,nan"}}, "bounds: a break must be a finite number"},
+      {{{"method", "bounds"}, {"bounds", "1,inf"}}, "bounds: a break must be a finite number"},
       {{{"method", "bounds"}, {"bounds", "1,,2"}}, "bounds wants numbers, not ''"},
-      {{{"method", "bounds"}, {"bounds", "1,2"}, {"intervals", "3"}},
-       "bounds gives 2 lower bounds for 3 intervals"},
-      {{{"method", "bounds"}, {"bounds", "1,2,3,4,5,6,7,8"}},
-       "bounds gives more than 7 lower bounds"},
+      {{{"method", "bounds"}, {"bounds", "2,1"}}, "bounds: breaks must increase, but 1 follows 2"},
+      {{{"method", "bounds"}, {"bounds", "1,2"}, {"intervals", "4"}},
+       "bounds: 4 intervals need 3 breaks between them, not 2"},
+      {{{"method", "bounds"}, {"bounds", "1,2,3,4,5,6,7"}},
+       "bounds gives 7 breaks; at most 6 divide the 7 intervals a legend holds"},
       {{{"colors", "#000001,#000002,#000003,#000004,#000005,#000006,#000007,#000008"}},
        "colors gives more than 7 colours"},
       {{{"colors", "#000001,#000002"}, {"intervals", "3"}}, "colors gives 2 colours for 3 intervals"},
       {{{"colors", "red"}}, "colors: a colour is written #RRGGBB, not 'red'"},
-      {{{"no-data-color", "#ffffff"}}, "no-data-color needs colors"},
+      {{{"palette", "Nope"}}, "palette: no palette 'Nope' (see 'vumamap palettes')"},
+      {{{"palette", "Blues"}, {"scheme", "2"}}, "palette and scheme exclude each other"},
+      {{{"palette", "Blues"}, {"colors", "#000001"}}, "palette and colors exclude each other"},
+      {{{"center", "0"}, {"palette", "Blues"}},
+       "center needs a diverging palette (see 'vumamap palettes')"},
       {{{"reverse", "yes"}}, "reverse wants 1 or 0, not 'yes'"},
   };
   for (const auto& c : cases) {

@@ -126,7 +126,8 @@
     });
     return {
       title: theme.title, legendTitle: theme.legendTitle, outline: theme.outline,
-      legend: legend ? legend.rows : [], extent: view.extent, areas, points,
+      legend: legend ? legend.rows : [], note: legend ? legend.note : "",
+      extent: view.extent, areas, points,
       view: { zoom: view.zoom, level: view.level, rootName: view.rootName },
       parent: view.parent,
     };
@@ -355,6 +356,7 @@
 
   function showLegend() {
     $("legend-title").textContent = scene.legendTitle;
+    $("note").textContent = scene.note || "";
     const body = $("legend").tBodies[0];
     const rows = scene.legend.map((row) => {
       const tr = document.createElement("tr");
