@@ -9,7 +9,6 @@ usage: browser_test.py PATH/TO/vumamap PATH/TO/examples/nc
 import os
 import shutil
 import sys
-import tempfile
 import unittest
 import urllib.parse
 
@@ -138,10 +137,7 @@ class ViewerChecks:
 class BrowserCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = tempfile.mkdtemp(prefix="vumamap-browser-")
-        for name in ("nc.map", "nc.mdf"):
-            shutil.copy(os.path.join(SAMPLE, name), cls.dir)
-        cls.mdf = os.path.join(cls.dir, "nc.mdf")
+        cls.dir, cls.mdf = viewer_support.sample_copy(SAMPLE)
         cls.points = viewer_support.county_points(VUMAMAP, cls.mdf)
         cls.page = Page(Browser())
 
@@ -242,11 +238,5 @@ class OfflineFile(ViewerChecks, BrowserCase):
         self.assertEqual(self.page.point_at(x, y), "Mecklenburg (%s): %s" % (codes, value))
 
 
-def main():
-    global VUMAMAP, SAMPLE
-    VUMAMAP, SAMPLE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], "-v"])
-
-
 if __name__ == "__main__":
-    main()
+    viewer_support.main(sys.modules[__name__])

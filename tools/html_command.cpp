@@ -16,16 +16,8 @@ constexpr int kDetailWidth = 1000;
 }  // namespace
 
 int RunHtml(const Options& o) {
-  if (!render::ThematicMap::IsDataFile(o.files[0])) {
-    const std::string option = FirstGivenOf(o, kThemeOptions);
-    if (!option.empty())
-      throw UsageError(option + " needs a map data file (.mdf); a map alone is drawn as outlines");
-  }
   render::ThematicMap map;
-  Load(map, o.files[0], o.quiet, 0);
-  RefuseToOverwrite(o.output, map.InputFiles());
-  map.ApplyView(o.view);
-  if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));
+  LoadThemedMap(map, o);
   WriteText(o.output, web::OfflinePage(map, web::Setting{o.theme, o.view}, kDetailWidth));
   std::printf("%s\n", o.output.c_str());
   return 0;

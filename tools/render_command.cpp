@@ -12,16 +12,8 @@ namespace vuma::cli {
 
 int RunRender(const Options& o) {
   const render::PictureFormat format = OutputFormat(o.output);
-  if (!render::ThematicMap::IsDataFile(o.files[0])) {
-    const std::string option = FirstGivenOf(o, kThemeOptions);
-    if (!option.empty())
-      throw UsageError(option + " needs a map data file (.mdf); a map alone is drawn as outlines");
-  }
   render::ThematicMap map;
-  Load(map, o.files[0], o.quiet, 0);
-  RefuseToOverwrite(o.output, map.InputFiles());
-  const std::vector<CMapOb*> areas = map.ApplyView(o.view);
-  if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));
+  const std::vector<CMapOb*> areas = LoadThemedMap(map, o);
   const render::Scene scene = render::BuildScene(map, areas, o.style);
   WritePicture(o.output, format, scene, render::LayoutPage(scene, o.page), o.page.dpi);
   std::printf("%s\n", o.output.c_str());

@@ -11,7 +11,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import unittest
 
 import viewer_support
@@ -41,10 +40,7 @@ SETTINGS = [
 class ServeTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = tempfile.mkdtemp(prefix="vumamap-serve-")
-        for name in ("nc.map", "nc.mdf"):
-            shutil.copy(os.path.join(SAMPLE, name), cls.dir)
-        cls.mdf = os.path.join(cls.dir, "nc.mdf")
+        cls.dir, cls.mdf = viewer_support.sample_copy(SAMPLE)
         cls.server = Server(VUMAMAP, cls.mdf)
 
     @classmethod
@@ -186,9 +182,7 @@ class ServeTest(unittest.TestCase):
 
 class LifeTest(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vumamap-serve-")
-        for name in ("nc.map", "nc.mdf"):
-            shutil.copy(os.path.join(SAMPLE, name), self.dir)
+        self.dir, _ = viewer_support.sample_copy(SAMPLE)
 
     def tearDown(self):
         shutil.rmtree(self.dir)
@@ -238,11 +232,5 @@ class LifeTest(unittest.TestCase):
             self.assertIn(reason, result.stderr)
 
 
-def main():
-    global VUMAMAP, SAMPLE
-    VUMAMAP, SAMPLE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], "-v"])
-
-
 if __name__ == "__main__":
-    main()
+    viewer_support.main(sys.modules[__name__])

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tools/host_files.h"
 #include "tools/host_ui.h"
 #include "vumamap/render/theme_text.h"
 
@@ -11,6 +12,19 @@ namespace vuma::cli {
 void NoteTheme(render::ThematicMap& map, const render::ThemeFacts& facts) {
   const std::string note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (--level)");
   if (!note.empty()) HostUi::Note(note);
+}
+
+std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
+  if (!render::ThematicMap::IsDataFile(o.files[0])) {
+    const std::string option = FirstGivenOf(o, kThemeOptions);
+    if (!option.empty())
+      throw UsageError(option + " needs a map data file (.mdf); a map alone is drawn as outlines");
+  }
+  Load(map, o.files[0], o.quiet, 0);
+  RefuseToOverwrite(o.output, map.InputFiles());
+  std::vector<CMapOb*> areas = map.ApplyView(o.view);
+  if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));
+  return areas;
 }
 
 }  // namespace vuma::cli

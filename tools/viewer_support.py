@@ -6,9 +6,12 @@ fills of a rendered SVG, and points that `vumamap hit` finds inside chosen count
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import unittest
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -65,6 +68,20 @@ class Server:
         self.proc.stdout.close()
         self.proc.stderr.close()
         return self.proc.returncode, err
+
+
+def main(module):
+    """Runs a test script's tests with its VUMAMAP and SAMPLE from the command line."""
+    module.VUMAMAP, module.SAMPLE = sys.argv[1], sys.argv[2]
+    unittest.main(module=module, argv=[sys.argv[0], "-v"])
+
+
+def sample_copy(sample):
+    """A fresh folder holding the sample's map and data file; the data file's path."""
+    folder = tempfile.mkdtemp(prefix="vumamap-viewer-")
+    for name in ("nc.map", "nc.mdf"):
+        shutil.copy(os.path.join(sample, name), folder)
+    return folder, os.path.join(folder, "nc.mdf")
 
 
 def run(vumamap, *args):
