@@ -175,6 +175,16 @@ class ServedPage(ViewerChecks, BrowserCase):
         self.assertEqual([r["count"] for r in self.page.legend()],
                          [r["count"] for r in cli_legend(VUMAMAP, self.mdf, options)])
 
+    def test_a_palette_replaces_the_scheme(self):
+        self.open("scheme=3")
+        self.page.choose("palette", "YlOrRd")
+        expected = cli_legend(VUMAMAP, self.mdf, ["--palette", "YlOrRd"])
+        self.assertEqual([r["color"] for r in self.page.legend()],
+                         [rgb(r["color"]) for r in expected])
+        self.assertIn("palette=YlOrRd", self.page.address())
+        self.assertNotIn("scheme=", self.page.address())
+        self.assertEqual(self.page.b.errors(), [])
+
     def test_a_bad_setting_shows_the_servers_reason_and_keeps_the_map(self):
         self.open()
         self.page.choose("method", "bounds")

@@ -34,6 +34,10 @@ SETTINGS = [
     ({"colors": "#ffeeaa,#cc8844,#442200"}, ["--colors", "#ffeeaa,#cc8844,#442200"]),
     ({"zoom": "37", "intervals": "3", "scheme": "0"},
      ["--zoom", "37", "--intervals", "3", "--scheme", "0"]),
+    ({"palette": "viridis", "intervals": "4"}, ["--palette", "viridis", "--intervals", "4"]),
+    ({"var": "BIR79", "var2": "BIR74", "calc": "difference", "palette": "RdBu", "center": "0"},
+     ["--var", "BIR79", "--var2", "BIR74", "--calc", "difference", "--palette", "RdBu",
+      "--center", "0"]),
 ]
 
 
@@ -62,6 +66,7 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(facts["variables"],
                          ["BIR74", "SID74", "NWBIR74", "BIR79", "SID79", "NWBIR79"])
         self.assertEqual(facts["defaultLevel"], 2)
+        self.assertIn({"name": "RdBu", "kind": "diverging"}, facts["palettes"])
         self.assertEqual([c["word"] for c in facts["calcs"]],
                          ["percent-change", "percent", "ratio", "difference"])
 

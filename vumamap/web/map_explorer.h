@@ -34,7 +34,7 @@ class VUMAMAP_API MapExplorer {
   MapExplorer& operator=(const MapExplorer&) = delete;
 
   // {name, file, hasData, levels: [{level, name, areas}], defaultLevel, variables, calcs:
-  // [{word, name}], methods, schemes, maxIntervals}.
+  // [{word, name}], methods, schemes, palettes: [{name, kind}], maxIntervals}.
   Answer Facts();
   // The setting's parameters and px, the pixels along the longer side the rings are reduced
   // for (0 to 16000, 0: not reduced; default 1200): {title, outline, legendTitle, legend:

@@ -7,6 +7,7 @@
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/map_facts.h"
+#include "vumamap/render/palettes.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/ring_reduction.h"
 
@@ -74,6 +75,10 @@ json FactsJson(render::ThematicMap& map) {
   f["calcs"] = calcs;
   f["methods"] = render::MethodWords();
   f["schemes"] = {"blue to red", "blue", "green", "red", "yellow", "grey"};
+  json palettes = json::array();
+  for (const render::PaletteInfo& p : render::Palettes())
+    palettes.push_back({{"name", p.name}, {"kind", render::PaletteKindName(p.kind)}});
+  f["palettes"] = std::move(palettes);
   f["maxIntervals"] = CLegend::kMaxIntervals;
   return f;
 }

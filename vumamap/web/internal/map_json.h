@@ -19,7 +19,7 @@ using nlohmann::json;
 constexpr int kMaxPixels = 16000;
 
 // Name, file, level names with their area counts, the default draw level, variables, and
-// the words of calculations, methods and schemes. Applies the default view to find the
+// the words of calculations, methods, schemes and palettes. Applies the default view to find the
 // default level.
 json FactsJson(render::ThematicMap& map);
 

@@ -14,7 +14,7 @@
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
   const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "scheme", "colors",
-    "no-data-color", "reverse", "level", "zoom"];
+    "palette", "center", "no-data-color", "reverse", "level", "zoom"];
   const $ = (id) => document.getElementById(id);
   const pane = $("map-pane");
   const mapBox = $("map");
@@ -401,6 +401,8 @@
     fillSelect($("calc"), [["", "none"]].concat(facts.calcs.map((c) => [c.word, c.name])));
     fillSelect($("method"), facts.methods.map((m) => [m, m]));
     fillSelect($("scheme"), facts.schemes.map((name, i) => [String(i), `${i}: ${name}`]));
+    fillSelect($("palette"), [["", "none (the scheme)"]].concat(
+      facts.palettes.map((p) => [p.name, `${p.name} (${p.kind})`])));
     fillSelect($("level"), [["", `default (${facts.defaultLevel})`]].concat(
       facts.levels.map((l) => [String(l.level), `${l.level}: ${l.name} (${l.areas})`])));
     if (!facts.hasData) {
@@ -429,6 +431,9 @@
       $("bounds").value = setting.bounds || "";
       $("bounds").disabled = $("method").value !== "bounds";
       $("scheme").value = setting.scheme || "1";
+      $("palette").value = setting.palette || "";
+      $("scheme").disabled = $("palette").value !== "";
+      $("center").value = setting.center || "";
       $("colors").value = setting.colors || "";
       $("no-data-color").value = setting["no-data-color"] || "";
       $("reverse").checked = setting.reverse === "1";
@@ -449,7 +454,9 @@
     setting.calc = text("calc");
     setting.method = text("method");
     setting.bounds = setting.method === "bounds" ? text("bounds") : "";
-    setting.scheme = text("scheme");
+    setting.palette = text("palette");
+    setting.scheme = setting.palette ? "" : text("scheme");  // a palette replaces the scheme
+    setting.center = text("center");
     setting.colors = text("colors");
     setting["no-data-color"] = text("no-data-color");
     setting.reverse = $("reverse").checked ? "1" : "";
