@@ -426,8 +426,7 @@
       $("var2").value = setting.var2 || "";
       $("calc").value = setting.calc || "";
       $("method").value = setting.method || "counts";
-      $("intervals").value = setting.intervals ||
-        String(scene.legend.filter((r) => !r.noData).length || 5);
+      $("intervals").value = setting.intervals || String(intervalsAskedFor());
       $("bounds").value = setting.bounds || "";
       $("bounds").disabled = $("method").value !== "bounds";
       $("scheme").value = setting.scheme || "1";
@@ -440,6 +439,15 @@
       $("level").value = setting.level || "";
     }
     $("zoom-out").disabled = offline ? scene.parent === null : !scene.view.zoom;
+  }
+
+  // The interval count the setting asks for when it names none: as many as its own colours or
+  // one more than its breaks, else five. (The legend may show fewer rows.)
+  function intervalsAskedFor() {
+    const count = (text) => text.split(",").length;
+    if (setting.colors) return count(setting.colors);
+    if (setting.method === "bounds" && setting.bounds) return count(setting.bounds) + 1;
+    return 5;
   }
 
   function readControls(changed) {
