@@ -29,6 +29,16 @@ def run(*args, stdin=None, timeout=120):
                           timeout=timeout)
 
 
+def write_big_map(path, units=400, points=5000):
+    """A map of `units` squares of `points` points each, large enough that its load and the
+    save of its compiled form take a while."""
+    ring = "\n".join(f"{i % 100}.5 {i // 100}.25" for i in range(points))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("[Map]\nMapName=Big\n[AreaLevels]\nName=Unit\n")
+        for u in range(units):
+            f.write(f"[GeoUnit]\nName=U{u}\nAreaStructure={u + 1}\n[Polygon]\n{ring}\n")
+
+
 def legend_rows(output):
     """The legend table as a list of dicts; the header line is checked on the way."""
     lines = output.strip().split("\n")
@@ -716,19 +726,44 @@ class QuestionTest(Workspace):
         self.assertNotIn("please wait", r.stderr)
 
 
-class CancelTest(Workspace):
+class SignalTest(Workspace):
+    """Ctrl-C in the middle of a load."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.shared = tempfile.mkdtemp(prefix="vumamap-cli-big-")
+        cls.big_map = os.path.join(cls.shared, "big.map")
+        write_big_map(cls.big_map)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.shared)
+
     def test_ctrl_c_during_a_load_cancels_it(self):
-        # The map comes through a pipe, so the load waits for it: Ctrl-C arrives first and
-        # is seen by the load as Cancel.
-        p = subprocess.Popen([VUMAMAP, "render", "/dev/stdin", "-o", self.path("x.svg")],
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True)
-        time.sleep(1.0)
-        p.send_signal(signal.SIGINT)
-        with open(self.map, encoding="utf-8") as f:
-            out, err = p.communicate(f.read(), timeout=60)
-        self.assertEqual(p.returncode, 1, err)
-        self.assertIn("Map file not loaded.", err)
+        # On a terminal, so that the progress bar shows when the load has begun.
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(VUMAMAP, [VUMAMAP, "render", self.big_map, "-o", self.path("x.svg")])
+        seen = b""
+        sent = False
+        while True:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:  # the terminal closes when the host ends
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if not sent and b"please wait [" in seen:
+                os.kill(pid, signal.SIGINT)
+                sent = True
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        out = seen.decode("utf-8", "replace")
+        self.assertTrue(sent, out)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 1, out)
+        self.assertIn("Map file not loaded.", out)
+        self.assertIn("loading interrupted", out)
         self.assertFalse(os.path.exists(self.path("x.svg")))
 
 

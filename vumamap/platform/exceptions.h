@@ -49,7 +49,9 @@ class VUMAMAP_API CArchiveException : public CException {
   std::string m_strFileName;
 };
 
-// A file that cannot be opened, read or written.
+// A file that cannot be opened, read or written. what() is one line: the file name and the
+// reason, the system's text of the error when there is one ("x.map: No such file or
+// directory", "x.map is not a regular file").
 class VUMAMAP_API CFileException : public CException {
  public:
   enum {
@@ -62,10 +64,15 @@ class VUMAMAP_API CFileException : public CException {
     invalidFile = 6,
     diskFull = 14,
     endOfFile = 13,
+    notRegularFile = 16,  // a pipe, a device or a socket, which the library never opens
   };
 
   explicit CFileException(int cause = generic, int osError = 0,
                           std::string fileName = std::string());
+
+  // The reason alone, without the file name: the system's text of m_lOsError, else one
+  // naming the cause.
+  std::string Reason() const;
 
   int m_cause;
   int m_lOsError;

@@ -1,8 +1,19 @@
-// CFile, the platform's binary file, with CTime and CFileStatus. A file opened with
-// modeCreate for writing is written to a temporary file beside its target and takes the
-// target's place (through a link, the place of the file the link leads to) only when Close
-// succeeds, so that a failed or abandoned write leaves an earlier file as it was and nothing
-// behind.
+// CFile, the platform's binary file, with CTime and CFileStatus. Only regular files are
+// opened: a pipe, a device or a socket is refused (CFileException::notRegularFile) without
+// waiting for a writer, so that no input can block a load or feed it without end, and a
+// read ends at the length the file had when it was opened.
+//
+// A file opened with modeCreate for writing is written to a temporary file beside its target
+// and takes the target's place (through a link, the place of the file the link leads to)
+// only when Close succeeds, so that a failed or abandoned write leaves an earlier file as it
+// was and nothing behind. An existing target must be one the caller may write; the new file
+// gets its permissions (never wider ones: the group's are dropped when its group cannot be
+// kept). The temporary file is named "<target>.tmp<process id>-<n>" (the target's name
+// shortened when the whole would pass the system's limit for a name); opening a new file
+// removes those of the same target that processes which no longer exist left behind (after
+// kill -9, a crash or a power cut), never one still being written. A host's signal handler
+// removes the temporary files of its own saves in progress with RemovePendingTemporaryFiles.
+// Calls POSIX only.
 #pragma once
 
 #include <cstdint>
@@ -71,13 +82,18 @@ class VUMAMAP_API CFile {
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // FALSE (with the reason in *pError when given) when the file cannot be opened.
+  // FALSE (with the reason in *pError when given) when the file cannot be opened: it is
+  // missing, not a regular file, or (for a new file) a target the caller may not write.
+  // Opening a new file costs a pass over the entries of the target's folder (the search for
+  // temporary files left behind).
   BOOL Open(const CString& path, UINT flags, CFileException* pError = nullptr);
   BOOL IsOpen() const { return m_fd >= 0; }
 
-  // Bytes actually read; fewer than asked only at the end of the file.
+  // Bytes actually read; fewer than asked only at the end of the file (opened for reading
+  // only: at the length the file had at Open, even when it has grown since).
   UINT Read(void* buffer, UINT count);
-  // Raises CFileException when not every byte can be written.
+  // Raises CFileException when not every byte can be written (a full disk, the process's
+  // file size limit once SIGXFSZ is ignored, ...); a new file then never replaces its target.
   void Write(const void* buffer, UINT count);
   ULONGLONG Seek(LONGLONG offset, UINT from);
   ULONGLONG GetPosition() const;
@@ -96,11 +112,18 @@ class VUMAMAP_API CFile {
   static BOOL GetStatus(const CString& path, CFileStatus& status);
 
  private:
+  BOOL OpenNew(const std::string& target, int oflags, int& err);
+  BOOL OpenExisting(const std::string& target, int oflags, bool readOnly, int& err);
+
   int m_fd = -1;
   bool m_bWriting = false;
+  bool m_bLimited = false;  // opened for reading only: reads end at m_readLimit
+  ULONGLONG m_readLimit = 0;
+  ULONGLONG m_readPos = 0;
+  int m_tempSlot = -1;     // the temporary file's entry for RemovePendingTemporaryFiles, or -1
   bool m_bFailed = false;  // a write failed: the new file must not replace its target
   CString m_path;
-  std::string m_tempPath;  // non-empty while a new file is written beside its target
+  std::string m_tempPath;    // non-empty while a new file is written beside its target
   std::string m_targetPath;  // the file a new file replaces: the target, or where its link leads
 };
 
@@ -111,5 +134,12 @@ namespace vuma {
 // host reads it after a save that reported failure, to give the system's reason.
 VUMAMAP_API int FirstFileError();
 VUMAMAP_API void ClearFileError();
+
+// Removes the temporary files of the new files this process has open for writing, so that a
+// save cut short by a signal leaves nothing behind; a Close that follows fails. Safe to call
+// from a signal handler (it only reads a fixed table and calls unlink); meant for a host's
+// handler of SIGTERM, SIGHUP and SIGINT before the process ends. Up to 32 files open at once
+// are covered; what more there are is left to the removal by the next save of its target.
+VUMAMAP_API void RemovePendingTemporaryFiles() noexcept;
 
 }  // namespace vuma
