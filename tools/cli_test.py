@@ -8,6 +8,7 @@ import os
 import pty
 import select
 import re
+import resource
 import shutil
 import signal
 import struct
@@ -37,6 +38,10 @@ def write_big_map(path, units=400, points=5000):
         f.write("[Map]\nMapName=Big\n[AreaLevels]\nName=Unit\n")
         for u in range(units):
             f.write(f"[GeoUnit]\nName=U{u}\nAreaStructure={u + 1}\n[Polygon]\n{ring}\n")
+
+
+def temporary_files(folder):
+    return [n for n in os.listdir(folder) if ".tmp" in n]
 
 
 def legend_rows(output):
@@ -727,17 +732,53 @@ class QuestionTest(Workspace):
 
 
 class SignalTest(Workspace):
-    """Ctrl-C in the middle of a load."""
+    """Ctrl-C, SIGTERM, SIGHUP and kill -9 in the middle of a load or a save."""
 
     @classmethod
     def setUpClass(cls):
         cls.shared = tempfile.mkdtemp(prefix="vumamap-cli-big-")
         cls.big_map = os.path.join(cls.shared, "big.map")
         write_big_map(cls.big_map)
+        cls.big_mpc = os.path.join(cls.shared, "big.mpc")
+        r = run("compile", cls.big_map, "-o", cls.big_mpc)
+        assert r.returncode == 0, r.stderr
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.shared)
+
+    def signal_during_save(self, sig):
+        """Compiles the big map over an earlier out.mpc and sends `sig` while the new file
+        is being written; returns the exit status."""
+        out = self.path("out.mpc")
+        for _ in range(5):
+            with open(out, "w") as f:
+                f.write("earlier")
+            p = subprocess.Popen([VUMAMAP, "compile", self.big_mpc, "-o", out],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            while p.poll() is None and not temporary_files(self.dir):
+                pass
+            if p.poll() is None:
+                p.send_signal(sig)
+                p.communicate(timeout=60)
+                return p.returncode
+            p.communicate()  # the save was over before its file was seen: once more
+        self.fail("the save never was in progress when looked at")
+
+    def test_a_signal_during_a_save_removes_its_temporary_file(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(sig=sig):
+                self.assertEqual(self.signal_during_save(sig), -sig)
+                self.assertEqual(temporary_files(self.dir), [])
+                with open(self.path("out.mpc")) as f:
+                    self.assertEqual(f.read(), "earlier")
+
+    def test_a_later_save_removes_what_kill_9_left(self):
+        self.assertEqual(self.signal_during_save(signal.SIGKILL), -signal.SIGKILL)
+        self.assertEqual(len(temporary_files(self.dir)), 1)
+        r = run("compile", self.map, "-o", self.path("out.mpc"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(temporary_files(self.dir), [])
 
     def test_ctrl_c_during_a_load_cancels_it(self):
         # On a terminal, so that the progress bar shows when the load has begun.
@@ -765,6 +806,84 @@ class SignalTest(Workspace):
         self.assertIn("Map file not loaded.", out)
         self.assertIn("loading interrupted", out)
         self.assertFalse(os.path.exists(self.path("x.svg")))
+
+
+class HostileInputTest(Workspace):
+    def test_what_is_not_a_regular_file_is_refused_at_once(self):
+        for name in ("pipe.map", "pipe.mpc", "pipe.mdf"):
+            os.mkfifo(self.path(name))
+        os.symlink("/dev/zero", self.path("zero.map"))
+        with open(self.mdf, encoding="utf-8") as f:
+            text = f.read()
+        with open(self.path("piped.mdf"), "w", encoding="utf-8") as f:
+            f.write(text.replace("MapFile=nc", "MapFile=pipe"))
+        cases = [
+            (("info", self.path("pipe.map")), "pipe.map is not a regular file"),
+            (("info", self.path("pipe.mpc")), "pipe.mpc is not a regular file"),
+            (("render", self.path("pipe.mdf"), "-o", self.path("x.svg")),
+             "pipe.mdf is not a regular file"),
+            (("info", self.path("zero.map")), "zero.map is not a regular file"),
+            (("info", "/dev/urandom"), "/dev/urandom is not a regular file"),
+            # The compiled map is refused, then the map file tried after it.
+            (("render", self.path("piped.mdf"), "-o", self.path("x.svg"), "--quiet"),
+             "its map " + self.path("pipe.map") + " could not be loaded: not a regular file"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                r = run(*args, timeout=30)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(reason, r.stderr.strip().split("\n")[-1])
+        self.assertFalse(os.path.exists(self.path("x.svg")))
+
+    def test_a_long_line_is_shown_cut_short(self):
+        long_name = "m" * 1_000_000
+        with open(self.mdf, encoding="utf-8") as f:
+            text = f.read()
+        with open(self.mdf, "w", encoding="utf-8") as f:
+            f.write(text.replace("MapFile=nc", "MapFile=" + long_name))
+        with open(self.map, encoding="utf-8") as f:
+            text = f.read()
+        with open(self.map, "w", encoding="utf-8") as f:
+            f.write(text.replace("LongLat=Yes", "LongLat=Yes\n" + long_name + "=1"))
+        for args in (("render", self.mdf, "-o", self.path("x.svg")),
+                     ("render", self.mdf, "-o", self.path("x.svg"), "--quiet"),
+                     ("info", self.map)):
+            with self.subTest(args=args):
+                r = run(*args)
+                self.assertLess(len(r.stderr), 4000, r.stderr[:4000])
+                self.assertIn("mmm...", r.stderr)
+
+    def test_a_file_size_limit_fails_the_write_and_leaves_nothing(self):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+        cases = [
+            (("compile", self.map, "-o", self.path("out.mpc")), "out.mpc"),
+            (("render", self.mdf, "-o", self.path("out.svg")), "File too large"),
+            (("tree", self.map, "-o", self.path("out.txt"), "--base-url", "x"), "out.txt"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                r = subprocess.run([VUMAMAP, *args], capture_output=True, text=True,
+                                   preexec_fn=limit, timeout=60)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(reason, r.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["nc.map", "nc.mdf"])
+
+    def test_a_write_protected_output_is_not_replaced(self):
+        # As a user other than root, for whom write protection holds.
+        as_user = {"user": 65534, "group": 65534, "extra_groups": []} if os.geteuid() == 0 else {}
+        os.chmod(self.dir, 0o777)  # a folder that would let anyone replace the file
+        out = self.path("out.svg")
+        with open(out, "w") as f:
+            f.write("protected")
+        os.chmod(out, 0o444)
+        r = subprocess.run([VUMAMAP, "render", self.mdf, "-o", out], capture_output=True,
+                           text=True, timeout=60, **as_user)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("Permission denied", r.stderr)
+        with open(out) as f:
+            self.assertEqual(f.read(), "protected")
+        self.assertEqual(temporary_files(self.dir), [])
 
 
 class FileCommandsTest(Workspace):

@@ -48,7 +48,9 @@ class OutputFile : public render::OutputSink {
   explicit OutputFile(const std::string& path) : m_path(path) {
     CFileException error;
     if (!m_file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
-      throw Failure("cannot create " + path + ": " + std::strerror(error.m_lOsError));
+      throw Failure(error.m_cause == CFileException::notRegularFile
+                        ? std::string(error.what())
+                        : "cannot create " + path + ": " + error.Reason());
   }
 
   void Write(const char* data, std::size_t size) override {
@@ -60,7 +62,7 @@ class OutputFile : public render::OutputSink {
         size -= chunk;
       }
     } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + std::strerror(e.m_lOsError));
+      throw Failure("cannot write " + m_path + ": " + e.Reason());
     }
   }
 
@@ -68,7 +70,7 @@ class OutputFile : public render::OutputSink {
     try {
       m_file.Close();
     } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + std::strerror(e.m_lOsError));
+      throw Failure("cannot write " + m_path + ": " + e.Reason());
     }
   }
 
@@ -91,10 +93,12 @@ bool IsOwnFile(const std::string& path) {
 }
 
 void RequireReadable(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0)
-    throw Failure("cannot open " + path + ": " + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) throw Failure("cannot open " + path + ": it is a folder");
+  CFile file;
+  CFileException error;
+  if (file.Open(CString(path), CFile::modeRead, &error)) return;
+  if (error.m_cause == CFileException::notRegularFile) throw Failure(error.what());
+  throw Failure("cannot open " + path + ": " +
+                (error.m_lOsError == EISDIR ? std::string("it is a folder") : error.Reason()));
 }
 
 void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs) {

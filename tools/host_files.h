@@ -24,7 +24,8 @@ bool HasExtension(const std::string& path, const std::string& extension);
 // file (.mpc) or a map data file (.mdf).
 bool IsOwnFile(const std::string& path);
 
-// Raises Failure when the path cannot be opened or is a folder.
+// Raises Failure when the path cannot be opened for reading: it is missing, a folder, or no
+// regular file (a pipe or a device, which would block the load or feed it without end).
 void RequireReadable(const std::string& path);
 
 // Raises Failure when the output is one of the inputs (the same file, by any path).

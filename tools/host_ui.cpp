@@ -1,11 +1,14 @@
-// Message boxes, questions, the progress bar and Ctrl-C on a terminal.
+// Message boxes, questions, the progress bar, and the signals that end or cancel a run.
 #include "tools/host_ui.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ namespace vuma::cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_loading = 0;  // work with a progress bar (a map file load) runs
 
 // Messages of one kind shown before the rest are only counted.
 constexpr int kShownOfAKind = 5;
@@ -36,7 +40,20 @@ std::map<std::string, Kind> g_kinds;  // by the first line without its digits
 std::vector<std::string> g_kindOrder;  // in the order first met
 std::string g_firstFailure;
 
-extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+// Ctrl-C during work with a progress bar (a map file load) presses Cancel; any other time,
+// and a second Ctrl-C, ends the run like SIGTERM and SIGHUP: the temporary files of saves in
+// progress are removed, then the signal ends the process as it would have without a handler.
+extern "C" void OnSignal(int sig) {
+  if (sig == SIGINT && g_loading && !g_interrupted) {
+    g_interrupted = 1;
+    return;
+  }
+  vuma::RemovePendingTemporaryFiles();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::string Prefix(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -51,9 +68,10 @@ std::string Prefix(UINT type) {
   }
 }
 
-// The text on standard error: the first line after the program name, the others indented.
+// The text on standard error, as Shown cuts it: the first line after the program name, the
+// others indented.
 void PrintMessage(const CString& text, UINT type) {
-  std::string lines = text.ToUtf8();
+  const std::string lines = Shown(text.ToUtf8());
   std::string out = "vumamap: " + Prefix(type);
   for (char c : lines) {
     out += c;
@@ -75,7 +93,7 @@ int Ask(const CString& text, UINT type) {
     std::fprintf(stderr, yesNo ? "[y/n] " : "[o]k/[c]ancel ");
     std::fflush(stderr);
     char line[64];
-    if (!std::fgets(line, sizeof line, stdin)) return no;
+    if (!std::fgets(line, sizeof line, stdin)) return no;  // also when a signal ended the wait
     const char c = line[0];
     if (yesNo && (c == 'y' || c == 'Y')) return yes;
     if (yesNo && (c == 'n' || c == 'N')) return no;
@@ -118,7 +136,8 @@ std::string KindOf(const std::string& text) {
 int ShowBox(const CString& text, UINT type) {
   Remember(text, type);
   if (!g_verbose && IsEverydayWarning(text)) return IDOK;
-  const std::string utf8 = text.ToUtf8();
+  // Kinds are told apart by what is shown of them: a message may hold a whole long line.
+  const std::string utf8 = Shown(text.ToUtf8());
   const std::string key = KindOf(utf8);
   auto found = g_kinds.find(key);
   if (found == g_kinds.end()) {
@@ -150,7 +169,10 @@ class TerminalProgress : public CProgressObserver {
  public:
   explicit TerminalProgress(bool show) : m_show(show) {}
 
-  void OnCreate() override { m_active = true; }
+  void OnCreate() override {
+    m_active = true;
+    g_loading = 1;
+  }
   void OnStatus(const CString& text) override { m_status = text.ToUtf8(); }
   void OnRange(int lower, int upper) override {
     m_lower = lower;
@@ -179,6 +201,7 @@ class TerminalProgress : public CProgressObserver {
     m_active = false;
     m_drawn = false;
     m_lastPercent = -1;
+    g_loading = 0;
   }
 
  private:
@@ -194,9 +217,33 @@ class TerminalProgress : public CProgressObserver {
 TerminalProgress* g_progress = nullptr;
 CProgressObserver* g_previousProgress = nullptr;
 AfxMessageBoxHandler g_previousBox;
-void (*g_previousSigint)(int) = SIG_DFL;
+struct sigaction g_previousActions[std::size(kEndingSignals)];
+struct sigaction g_previousFileSize;
+
+// Cuts one line to at most `limit` bytes, at a character boundary, marking the cut with "...".
+std::string CutLine(const std::string& line, std::size_t limit) {
+  if (line.size() <= limit) return line;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return line.substr(0, end) + "...";
+}
 
 }  // namespace
+
+std::string Shown(const std::string& text) {
+  constexpr std::size_t kLineLimit = 300;
+  constexpr int kLineCount = 12;
+  std::string out;
+  std::size_t start = 0;
+  for (int n = 0; start <= text.size(); ++n) {
+    if (n == kLineCount) return out + "\n...";
+    const std::size_t nl = std::min(text.find('\n', start), text.size());
+    if (n > 0) out += '\n';
+    out += CutLine(text.substr(start, std::min(nl - start, kLineLimit + 1)), kLineLimit);
+    start = nl + 1;
+  }
+  return out;
+}
 
 HostUi::HostUi(bool quiet, bool verbose) {
   g_quiet = quiet;
@@ -205,12 +252,24 @@ HostUi::HostUi(bool quiet, bool verbose) {
                                                 : AfxMessageBoxHandler(ShowBox));
   g_progress = new TerminalProgress(!quiet && isatty(STDERR_FILENO));
   g_previousProgress = SetProgressObserver(g_progress);
-  g_previousSigint = std::signal(SIGINT, OnInterrupt);
+  // Without SA_RESTART, so that a signal also ends a wait in a system call.
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &action, &g_previousActions[i]);
+  // A write past the file size limit then fails (EFBIG) and is reported like any other,
+  // rather than ending the process and leaving its temporary file.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &g_previousFileSize);
 }
 
 HostUi::~HostUi() {
   CountHeldBack();
-  std::signal(SIGINT, g_previousSigint);
+  ::sigaction(SIGXFSZ, &g_previousFileSize, nullptr);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &g_previousActions[i], nullptr);
   SetProgressObserver(g_previousProgress);
   delete g_progress;
   g_progress = nullptr;

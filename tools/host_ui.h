@@ -1,7 +1,10 @@
 // What the library shows in boxes and dialogs, on a terminal: messages become lines on
 // standard error, questions are asked when standard input is a terminal (and answered with
 // the affirmative otherwise), and a map load shows a progress bar when standard error is a
-// terminal. Ctrl-C during a load presses Cancel. Messages of one kind (the same text but for
+// terminal. Ctrl-C during a load with its progress bar presses Cancel; Ctrl-C at any other
+// time, SIGTERM and SIGHUP end the run, removing the temporary files of saves in progress. A
+// write past the file size limit fails like any other write instead of ending the process.
+// Every message shown is cut as Shown cuts it. Messages of one kind (the same text but for
 // its numbers) are shown a few times; the rest are counted and answered as the last one
 // was. The warning about areas without polygons, which maps whose groups are drawn by their
 // sub-areas always give, is shown only when verbose. Work that counts items shows the same bar.
@@ -14,6 +17,10 @@
 class CProgressDlg;
 
 namespace vuma::cli {
+
+// A message as the host shows it: each line cut to 300 bytes and the whole to 12 lines,
+// every cut marked with "...". The library's own texts (an error text, say) stay whole.
+std::string Shown(const std::string& text);
 
 class HostUi {
  public:

@@ -1,9 +1,7 @@
 // The command-line host `vumamap`: finds the command in the table, parses its options, runs
 // it with the terminal's message boxes, questions and progress bar, and turns whatever ends
 // it early into an exit status with a one-line reason: 2 for a usage error, 1 otherwise.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,9 +20,9 @@ using namespace vuma::cli;
 int UsageFailure(const Command* command, const std::string& reason) {
   if (command)
     std::fprintf(stderr, "vumamap %s: %s (see 'vumamap %s --help')\n", command->name,
-                 reason.c_str(), command->name);
+                 Shown(reason).c_str(), command->name);
   else
-    std::fprintf(stderr, "vumamap: %s (see 'vumamap --help')\n", reason.c_str());
+    std::fprintf(stderr, "vumamap: %s (see 'vumamap --help')\n", Shown(reason).c_str());
   return 2;
 }
 
@@ -38,9 +36,13 @@ std::string Reason(const CException& e, const std::string& file) {
                     "the map file";
     return file + ": damaged or short compiled map file";
   }
-  if (const auto* fe = dynamic_cast<const CFileException*>(&e))
-    return file + ": " + (fe->m_lOsError ? std::strerror(fe->m_lOsError) : fe->what());
+  if (const auto* fe = dynamic_cast<const CFileException*>(&e)) return file + ": " + fe->Reason();
   return file + ": " + e.what();
+}
+
+// The one-line reason of a failure, cut as the host cuts every message it shows.
+void PrintFailure(const std::string& reason) {
+  std::fprintf(stderr, "vumamap: %s\n", Shown(reason).c_str());
 }
 
 int Run(const Command& command, const Options& options) {
@@ -53,21 +55,21 @@ int Run(const Command& command, const Options& options) {
   } catch (const vuma::render::SettingError& e) {
     throw UsageError(e.what());
   } catch (const Failure& e) {
-    std::fprintf(stderr, "vumamap: %s\n", e.what());
+    PrintFailure(e.what());
   } catch (const vuma::render::LoadError& e) {
-    std::fprintf(stderr, "vumamap: %s\n", e.what());
+    PrintFailure(e.what());
 #ifdef VUMAMAP_HAVE_IMPORT
   } catch (const vuma::import::ImportError& e) {
-    std::fprintf(stderr, "vumamap: %s\n", e.what());
+    PrintFailure(e.what());
   } catch (const vuma::import::Cancelled&) {
-    std::fprintf(stderr, "vumamap: %s: interrupted, nothing written\n", file.c_str());
+    PrintFailure(file + ": interrupted, nothing written");
 #endif
   } catch (const CException& e) {
-    std::fprintf(stderr, "vumamap: %s\n", Reason(e, file).c_str());
+    PrintFailure(Reason(e, file));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vumamap: %s: out of memory\n", file.c_str());
+    PrintFailure(file + ": out of memory");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vumamap: %s: %s\n", file.c_str(), e.what());
+    PrintFailure(file + ": " + e.what());
   }
   return 1;
 }

@@ -1,15 +1,11 @@
 // ThematicMap: loading, view and theme.
 #include "vumamap/render/thematic_map.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 #include "vumamap/render/area_codes.h"
@@ -34,14 +30,13 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
   return true;
 }
 
-// Why a file the load needed cannot be read, as ": it is a folder" or ": " and the system's
-// reason; empty when nothing plain is wrong with it.
+// Why a file the load needed cannot be opened, as ": it is a folder", ": not a regular file"
+// or ": " and the system's reason; empty when nothing plain is wrong with it.
 std::string WhyUnreadable(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::string(": ") + std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return ": it is a folder";
-  if (::access(path.c_str(), R_OK) != 0) return std::string(": ") + std::strerror(errno);
-  return std::string();
+  CFile file;
+  CFileException error;
+  if (file.Open(CString(path), CFile::modeRead, &error)) return std::string();
+  return ": " + (error.m_lOsError == EISDIR ? std::string("it is a folder") : error.Reason());
 }
 
 bool StartsWith(const CString& text, UINT id) {
