@@ -1,13 +1,18 @@
 // The library's umbrella header: every exported class and every platform and utility type
 // a host needs.
 //
-// Threads. The library starts no threads and takes no locks. A map document with its data
-// object and legend (and everything reached from them) is used by one thread at a time: hosts
-// keep one document per thread, or serialise the calls on a shared one. Loading, saving and
-// classifying different documents on different threads at once is fine. Process-wide, and
-// shared by every thread: the message-box handler (AfxSetMessageBoxHandler), the wait cursor
-// handler, the progress observer (SetProgressObserver) and the number separators read from the
-// user's settings; a host sets the handlers before its threads start loading.
+// Threads. The library starts no threads. A map document with its data object and legend
+// (and everything reached from them) is used by one thread at a time: hosts keep one document
+// per thread, or serialise the calls on a shared one. Loading, saving and classifying
+// different documents on different threads at once is fine. The message-box handler
+// (AfxSetMessageBoxHandler), the wait cursor handler and the progress observer
+// (SetProgressObserver) are process-wide and may be replaced at any time from any thread,
+// also while others load: a message box or wait runs through the handler in place when it
+// begins, a progress dialog through the observer in place when it is made, and a replaced
+// one must stay alive until those have ended. Each also has a per-thread form
+// (AfxSetThreadMessageBoxHandler, AfxSetThreadWaitCursorHandler, SetThreadProgressObserver)
+// that serves the calling thread alone, for a host that loads for several users at once. The
+// number separators read from the user's settings are process-wide too.
 #pragma once
 
 #include "vumamap/platform/api.h"

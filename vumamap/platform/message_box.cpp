@@ -1,15 +1,19 @@
-// Message boxes through a host-installed handler.
+// Message boxes through a host-installed handler: the calling thread's, else the process's.
 #include "vumamap/platform/message_box.h"
 
 #include <cstdio>
 #include <utility>
 
+#include "vumamap/platform/internal/shared_handler.h"
+
 namespace {
 
-AfxMessageBoxHandler& Handler() {
-  static AfxMessageBoxHandler handler;
+vuma::platform::SharedHandler<AfxMessageBoxHandler>& ProcessHandler() {
+  static vuma::platform::SharedHandler<AfxMessageBoxHandler> handler;
   return handler;
 }
+
+thread_local AfxMessageBoxHandler t_threadHandler;
 
 int DefaultBox(const CString& text, UINT type) {
   std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
@@ -19,11 +23,19 @@ int DefaultBox(const CString& text, UINT type) {
 }  // namespace
 
 int AfxMessageBox(const CString& text, UINT type) {
-  // A copy, so that a handler may replace itself while it runs.
-  const AfxMessageBoxHandler handler = Handler();
-  return handler ? handler(text, type) : DefaultBox(text, type);
+  if (t_threadHandler) {
+    // A copy, so that a handler may replace itself while it runs.
+    const AfxMessageBoxHandler handler = t_threadHandler;
+    return handler(text, type);
+  }
+  const auto handler = ProcessHandler().Get();
+  return handler ? (*handler)(text, type) : DefaultBox(text, type);
 }
 
 AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler handler) {
-  return std::exchange(Handler(), std::move(handler));
+  return ProcessHandler().Set(std::move(handler));
+}
+
+AfxMessageBoxHandler AfxSetThreadMessageBoxHandler(AfxMessageBoxHandler handler) {
+  return std::exchange(t_threadHandler, std::move(handler));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,29 @@ TEST(MessageBoxTest, HandlerMayReplaceItselfWhileItRuns) {
   EXPECT_EQ(AfxMessageBox(L"first", MB_YESNO), IDNO);
   EXPECT_EQ(AfxMessageBox(L"second", MB_OKCANCEL), IDCANCEL);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(MessageBoxTest, AThreadsOwnHandlerServesThatThreadAlone) {
+  std::vector<std::wstring> process;
+  std::vector<std::wstring> own;
+  const ScopedMessageBoxHandler scoped([&](const CString& text, UINT) {
+    process.push_back(text.wstr());
+    return IDOK;
+  });
+  std::thread other([&] {
+    EXPECT_FALSE(AfxSetThreadMessageBoxHandler([&](const CString& text, UINT) {
+      own.push_back(text.wstr());
+      return IDNO;
+    }));
+    EXPECT_EQ(AfxMessageBox(L"on the thread", MB_YESNO), IDNO);
+    // Emptied, the thread follows the process-wide handler again.
+    EXPECT_TRUE(AfxSetThreadMessageBoxHandler(AfxMessageBoxHandler()));
+    EXPECT_EQ(AfxMessageBox(L"after", MB_YESNO), IDOK);
+  });
+  other.join();
+  EXPECT_EQ(AfxMessageBox(L"main"), IDOK);
+  EXPECT_EQ(own, std::vector<std::wstring>{L"on the thread"});
+  EXPECT_EQ(process, (std::vector<std::wstring>{L"after", L"main"}));
 }
 
 }  // namespace

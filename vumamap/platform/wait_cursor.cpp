@@ -1,23 +1,39 @@
-// The application's wait cursor through a host-installed handler.
+// The application's wait cursor through a host-installed handler: the calling thread's, else
+// the process's.
 #include "vumamap/platform/wait_cursor.h"
 
 #include <utility>
 
+#include "vumamap/platform/internal/shared_handler.h"
+
 namespace {
-AfxWaitCursorHandler& Handler() {
-  static AfxWaitCursorHandler handler;
+
+vuma::platform::SharedHandler<AfxWaitCursorHandler>& ProcessHandler() {
+  static vuma::platform::SharedHandler<AfxWaitCursorHandler> handler;
   return handler;
 }
+
+thread_local AfxWaitCursorHandler t_threadHandler;
+
+void Show(bool bWaiting) {
+  if (t_threadHandler) {
+    const AfxWaitCursorHandler handler = t_threadHandler;
+    handler(bWaiting);
+    return;
+  }
+  if (const auto handler = ProcessHandler().Get()) (*handler)(bWaiting);
+}
+
 }  // namespace
 
 AfxWaitCursorHandler AfxSetWaitCursorHandler(AfxWaitCursorHandler handler) {
-  return std::exchange(Handler(), std::move(handler));
+  return ProcessHandler().Set(std::move(handler));
 }
 
-void AfxBeginWaitCursor() {
-  if (Handler()) Handler()(true);
+AfxWaitCursorHandler AfxSetThreadWaitCursorHandler(AfxWaitCursorHandler handler) {
+  return std::exchange(t_threadHandler, std::move(handler));
 }
 
-void AfxEndWaitCursor() {
-  if (Handler()) Handler()(false);
-}
+void AfxBeginWaitCursor() { Show(true); }
+
+void AfxEndWaitCursor() { Show(false); }

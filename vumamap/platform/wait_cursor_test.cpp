@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +28,23 @@ TEST(WaitCursorTest, EndsAlsoWhenAnExceptionLeaves) {
   AfxBeginWaitCursor();  // no handler: nothing happens
   AfxEndWaitCursor();
   EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST(WaitCursorTest, AThreadsOwnHandlerServesThatThreadAlone) {
+  std::vector<bool> process;
+  std::vector<bool> own;
+  const AfxWaitCursorHandler before =
+      AfxSetWaitCursorHandler([&](bool waiting) { process.push_back(waiting); });
+  std::thread other([&] {
+    AfxSetThreadWaitCursorHandler([&](bool waiting) { own.push_back(waiting); });
+    { CWaitCursor wait; }
+    AfxSetThreadWaitCursorHandler(AfxWaitCursorHandler());
+    AfxBeginWaitCursor();
+  });
+  other.join();
+  EXPECT_EQ(own, (std::vector<bool>{true, false}));
+  EXPECT_EQ(process, std::vector<bool>{true});
+  AfxSetWaitCursorHandler(before);
 }
 
 }  // namespace

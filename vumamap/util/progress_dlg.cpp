@@ -1,12 +1,14 @@
 // CProgressDlg: progress state kept here, shown through the host's observer.
 #include "vumamap/util/progress_dlg.h"
 
+#include <atomic>
 #include <climits>
+#include <utility>
 
 namespace {
 
-// The host's observer; the library runs on one thread, the host's (Overview).
-CProgressObserver* g_pObserver = nullptr;
+std::atomic<CProgressObserver*> g_pObserver{nullptr};
+thread_local CProgressObserver* t_pObserver = nullptr;
 
 int ClampToInt(long long value) {
   if (value > INT_MAX) return INT_MAX;
@@ -25,27 +27,30 @@ bool CProgressObserver::IsCancelled() { return false; }
 void CProgressObserver::OnDestroy() {}
 
 CProgressObserver* SetProgressObserver(CProgressObserver* observer) {
-  CProgressObserver* previous = g_pObserver;
-  g_pObserver = observer;
-  return previous;
+  return g_pObserver.exchange(observer);
 }
 
-CProgressDlg::CProgressDlg(UINT /*nCaptionID*/) {}
+CProgressObserver* SetThreadProgressObserver(CProgressObserver* observer) {
+  return std::exchange(t_pObserver, observer);
+}
+
+CProgressDlg::CProgressDlg(UINT /*nCaptionID*/)
+    : m_pObserver(t_pObserver ? t_pObserver : g_pObserver.load()) {}
 
 CProgressDlg::~CProgressDlg() {
-  if (m_bCreated && g_pObserver) g_pObserver->OnDestroy();
+  if (m_bCreated && m_pObserver) m_pObserver->OnDestroy();
 }
 
 BOOL CProgressDlg::Create(void* /*pParent*/) {
   if (m_bCreated) return TRUE;
   m_bCreated = true;
-  if (g_pObserver) g_pObserver->OnCreate();
+  if (m_pObserver) m_pObserver->OnCreate();
   return TRUE;
 }
 
 void CProgressDlg::SetStatus(const CString& text) {
   m_status = text;
-  if (g_pObserver) g_pObserver->OnStatus(m_status);
+  if (m_pObserver) m_pObserver->OnStatus(m_status);
 }
 
 int CProgressDlg::SetStep(int nStep) {
@@ -57,13 +62,13 @@ int CProgressDlg::SetStep(int nStep) {
 void CProgressDlg::SetRange(int nLower, int nUpper) {
   m_nLower = nLower;
   m_nUpper = nUpper;
-  if (g_pObserver) g_pObserver->OnRange(m_nLower, m_nUpper);
+  if (m_pObserver) m_pObserver->OnRange(m_nLower, m_nUpper);
 }
 
 int CProgressDlg::SetPos(int nPos) {
   const int previous = m_nPos;
   m_nPos = nPos;
-  if (g_pObserver) g_pObserver->OnPos(m_nPos);
+  if (m_pObserver) m_pObserver->OnPos(m_nPos);
   return previous;
 }
 
@@ -73,6 +78,6 @@ int CProgressDlg::StepIt() {
 }
 
 BOOL CProgressDlg::CheckCancelButton() {
-  if (!m_bCancelled && g_pObserver && g_pObserver->IsCancelled()) m_bCancelled = true;
+  if (!m_bCancelled && m_pObserver && m_pObserver->IsCancelled()) m_bCancelled = true;
   return m_bCancelled ? TRUE : FALSE;
 }

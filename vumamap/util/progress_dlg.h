@@ -3,6 +3,13 @@
 // observer the dialog keeps its state and is never cancelled. Status, range and position
 // are passed on to the observer as they are set (also before Create); the position is not
 // held to the range.
+//
+// Threads: the observers may be set at any time from any thread, also while other threads
+// load. A dialog takes the observer in place when it is constructed (the constructing
+// thread's own, else the process-wide one) and talks to that one alone until it is
+// destroyed, so that a host that replaces its observer must keep the old one alive until
+// the loads that began before have ended. One observer may serve dialogs on several threads
+// at once only if it is written for that.
 #pragma once
 
 #include "vumamap/platform/cstring.h"
@@ -18,8 +25,12 @@ class VUMAMAP_API CProgressObserver {
   virtual void OnDestroy();
 };
 
-// Installs `observer` (null: none) and returns the one it replaces. Not owned.
+// Installs the process-wide `observer` (null: none) and returns the one it replaces. Not
+// owned.
 VUMAMAP_API CProgressObserver* SetProgressObserver(CProgressObserver* observer);
+// Installs `observer` for the dialogs the calling thread constructs and returns the thread's
+// earlier one; null hands the thread back to the process-wide observer. Not owned.
+VUMAMAP_API CProgressObserver* SetThreadProgressObserver(CProgressObserver* observer);
 
 class VUMAMAP_API CProgressDlg {
  public:
@@ -45,6 +56,7 @@ class VUMAMAP_API CProgressDlg {
   BOOL IsCreated() const { return m_bCreated; }
 
  private:
+  CProgressObserver* m_pObserver;  // the one in place at construction, or null
   bool m_bCreated = false;
   bool m_bCancelled = false;
   int m_nLower = 0;

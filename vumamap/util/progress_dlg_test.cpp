@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/progress_recorder.h"
@@ -131,6 +132,40 @@ TEST(ProgressDlgTest, StepItSaturates) {
   dlg.SetStep(-10);
   dlg.StepIt();
   EXPECT_EQ(INT_MIN, dlg.GetPos());
+}
+
+TEST(ProgressDlgTest, ADialogTalksToTheObserverItWasMadeWith) {
+  RecordingObserver first;
+  RecordingObserver second;
+  ProgressObserverScope scope(&first);
+  {
+    CProgressDlg dlg;
+    dlg.Create();
+    SetProgressObserver(&second);  // as another thread may do while this one loads
+    dlg.SetPos(3);
+    first.cancel = true;
+    EXPECT_TRUE(dlg.CheckCancelButton());
+    CProgressDlg later;
+    later.Create();
+  }
+  EXPECT_EQ((std::vector<std::string>{"create", "pos 3", "destroy"}), first.events);
+  EXPECT_EQ((std::vector<std::string>{"create", "destroy"}), second.events);
+}
+
+TEST(ProgressDlgTest, AThreadsOwnObserverServesThatThreadAlone) {
+  RecordingObserver process;
+  RecordingObserver own;
+  ProgressObserverScope scope(&process);
+  std::thread other([&] {
+    EXPECT_EQ(nullptr, SetThreadProgressObserver(&own));
+    { CProgressDlg(0).Create(); }
+    EXPECT_EQ(&own, SetThreadProgressObserver(nullptr));
+    { CProgressDlg(0).SetPos(1); }
+  });
+  other.join();
+  { CProgressDlg(0).SetPos(2); }
+  EXPECT_EQ((std::vector<std::string>{"create", "destroy"}), own.events);
+  EXPECT_EQ((std::vector<std::string>{"pos 1", "pos 2"}), process.events);
 }
 
 }  // namespace
