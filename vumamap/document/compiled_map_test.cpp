@@ -423,6 +423,39 @@ TEST_F(CompiledMapTest, DrawingPassRoundTrip) {
   EXPECT_FALSE(fs::exists(again));
 }
 
+TEST_F(CompiledMapTest, WithoutMapCoordinatesNoMapFileIsWritten) {
+  const std::string path = SaveSmallMap("small.mpc");
+  const std::string target = dir.Write("small.map", "earlier map file");
+  CVUMAMap drawingOnly;
+  ASSERT_EQ(drawingOnly.Build(CVUMAString(path), 0, 0), 1);
+  EXPECT_EQ(drawingOnly.SaveMap(CVUMAString(target), nullptr), 0);
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Boxes()[0].text,
+            "Cannot save map file; no floating point coordinates loaded.");
+  EXPECT_EQ(vumatest::ReadFile(target), "earlier map file");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"small.mpc", "small.map"}));
+
+  // With its map pass the same file saves, every point included.
+  CVUMAMap withMapPass;
+  ASSERT_EQ(withMapPass.Build(CVUMAString(path), 1, 0), 1);
+  EXPECT_EQ(withMapPass.SaveMap(CVUMAString(target), nullptr), 1);
+  CVUMAMap back;
+  ASSERT_EQ(back.Build(CVUMAString(target), 0, 0), 1);
+  auto mapPoints = [](const CMapOb& root) {
+    std::vector<std::pair<float, float>> points;
+    std::function<void(const CMapOb&)> walk = [&](const CMapOb& node) {
+      for (int i = 0; i < node.GetNumPolygons(); ++i)
+        for (int k = 0; k < node.GetPoly(i)->GetSizeF(); ++k)
+          points.emplace_back(node.GetPoly(i)->GetPointF(k).x, node.GetPoly(i)->GetPointF(k).y);
+      for (int i = 0; i < node.GetNumChildren(); ++i) walk(*node.GetChild(i));
+    };
+    walk(root);
+    return points;
+  };
+  EXPECT_FALSE(mapPoints(withMapPass).empty());
+  EXPECT_EQ(mapPoints(back), mapPoints(withMapPass));
+}
+
 TEST_F(CompiledMapTest, MapPassRoundTripWritesTheSameBytes) {
   FloatMap original;
   FillSmallMap(original);

@@ -28,8 +28,10 @@ class VUMAMAP_API CVUMAMap : public CMapOb {
 
   // Gives `rect` to every area without a polygon and warns once; 1 if there was one.
   int CheckForMissingPolygons(CRect& rect);
-  // Writes the document as a map file.
-  void SaveMap(const CVUMAString& csFile, CProgressDlg* pDlg);
+  // Writes the document as a map file; 1 on success, 0 after a message otherwise. A map that
+  // holds drawing points without their map coordinates (loaded from a compiled map file
+  // without the map pass) is refused, as SaveMpc refuses it: the file would lose its points.
+  int SaveMap(const CVUMAString& csFile, CProgressDlg* pDlg);
 
   const CFileStatus& GetFileStatus() const { return m_fileStatus; }
   void SetFileStatus(const CFileStatus& status) { m_fileStatus = status; }

@@ -49,6 +49,7 @@ constexpr Entry kStrings[] = {
      L"Values that are not numbers are held as missing: %d, the first at line %d, column %d "
      L"(%s): %s"},
     {IDS_NO_COLUMN_HEADER, L"No column header line after the [Data] heading at line %d"},
+    {IDS_NO_FLOAT_COORDS_MAP, L"Cannot save map file; no floating point coordinates loaded."},
 };
 
 const wchar_t* FindString(unsigned int id) {
