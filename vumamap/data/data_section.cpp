@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "vumamap/data/internal/area_index.h"
 #include "vumamap/data/vuma_data.h"
@@ -67,13 +68,12 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   CVUMAString command;
   CVUMAString argument;
   const int nHeading = spec.GetLineNumber();
-  if (spec.GetLine(command, argument, true) != 0) {
+  // Lines are taken whole, not split at '=': a name may hold one.
+  if (spec.GetLine(command, argument, false) != 0) {
     ShowMessage(vuma::LineMessage(IDS_NO_COLUMN_HEADER, nHeading), bQuiet, MB_OK);
     return 0;
   }
-
-  // Split from the whole line: a name may hold '='.
-  FieldReader names(spec.GetWholeLine());
+  FieldReader names(command);
   for (int i = 1; i <= nLevels; ++i) {
     const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
@@ -110,9 +110,9 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   int nFirstColumn = 0;
   int nFirstVar = 0;
   CVUMAString csFirstText;
-  while (spec.GetLine(command, argument, true) == 0) {
+  while (spec.GetLine(command, argument, false) == 0) {
     const int nLine = spec.GetLineNumber();
-    FieldReader fields(spec.GetWholeLine());
+    FieldReader fields(command);
     for (int i = 0; i < nLevels; ++i) {
       const CVUMAString field = fields.Next();
       if (field.IsEmpty()) {
@@ -123,11 +123,11 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     }
     rec.SetArea(area);
 
-    const CVUMAString name = fields.Next();
+    CVUMAString name = fields.Next();
     if (m_pMap != nullptr) {
       const auto found = areas.find(area);
       if (found != areas.end()) {
-        if (name != L"~") found->second->SetName(name);
+        if (name != L"~") found->second->SetName(std::move(name));
       } else {
         CVUMAString text = vuma::LoadMessage(IDS_AREA_NOT_FOUND);
         text += name;
@@ -136,7 +136,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
           if (i > 0) text += L" / ";
           text += CVUMAString::Str(area.GetCode(i), -1, L' ');
         }
-        if (ShowMessage(text, bQuiet, MB_OKCANCEL) == IDCANCEL) return 0;
+        if (ShowMessage(std::move(text), bQuiet, MB_OKCANCEL) == IDCANCEL) return 0;
       }
     }
 

@@ -1,6 +1,9 @@
 // The map data file reader: the whole file, its header, and the map that its MapFile line
 // names. The data section after "[Data]" is read by BuildData.
+#include <climits>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "vumamap/data/map_file_path.h"
 #include "vumamap/data/internal/path_parts.h"
@@ -8,6 +11,7 @@
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
+#include "vumamap/platform/text_codec.h"
 #include "vumamap/resources/internal/messages.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/text_spec_file.h"
@@ -16,6 +20,28 @@ namespace {
 
 constexpr wchar_t kCurrentVersion[] = L"Tamlo 7.0";
 constexpr wchar_t kOldVersion[] = L"QORB 4.1";
+
+// Whether a map path without its extension, given one of ".mpc" or ".map", stays within
+// the longest path the system takes.
+bool FitsPathLimit(const CVUMAString& base) {
+  const std::size_t bytes =
+      vuma::text::Utf8Size(base.GetString(), static_cast<std::size_t>(base.GetLength()));
+  return bytes + std::char_traits<char>::length(".mpc") < PATH_MAX;
+}
+
+// Message 16021 for the MapFile value, followed by the reason with the number `reason` (0:
+// none); made in one piece, as the value may be as long as the file.
+CVUMAString CantFindMap(const CVUMAString& value, unsigned int reason) {
+  const CVUMAString head = vuma::LoadMessage(IDS_CANT_FIND_MAP);
+  const CVUMAString tail = reason != 0 ? vuma::LoadMessage(reason) : CVUMAString();
+  CVUMAString text;
+  text.wstr().reserve(static_cast<std::size_t>(head.GetLength() + value.GetLength() +
+                                               tail.GetLength()));
+  text += head;
+  text += value;
+  text += tail;
+  return text;
+}
 
 // The integer of a count line: the low 32 bits of the number the value starts with.
 int CountValue(const CVUMAString& value) {
@@ -100,13 +126,14 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
       }
     } else if (command.CompareNoCase(L"MapFile") == 0) {
       // Without a map to load into, the line is taken as with the load-map flag clear.
-      if (bLoadMap && m_pMap != nullptr && !LoadMap(value, bQuiet)) return 0;
+      if (bLoadMap && m_pMap != nullptr && !LoadMap(std::move(value), bQuiet)) return 0;
     } else if (command.CompareNoCase(L"LinkTo") == 0) {
-      m_csLinkToFile = value;
+      // Values are moved, not copied: a line may be as long as the file.
+      m_csLinkToFile = std::move(value);
     } else if (command.CompareNoCase(L"NoValue") == 0) {
-      m_csNoValue = value;
+      m_csNoValue = std::move(value);
     } else if (command.CompareNoCase(L"MapLabel") == 0) {
-      m_csMapLabel = value;
+      m_csMapLabel = std::move(value);
     } else if (command.CompareNoCase(L"Thousands") == 0) {
       if (value.CompareNoCase(L"Comma") == 0) {
         m_cThousand = L',';
@@ -135,13 +162,20 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
   return 1;
 }
 
-int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
-  m_csMapFile = csMapFile;
-  if (csMapFile.IsEmpty()) {
+int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
+  m_csMapFile = std::move(csMapFile);
+  if (m_csMapFile.IsEmpty()) {
     ShowMessage(vuma::LoadMessage(IDS_NO_MAP_FILE), bQuiet, MB_OK);
     return 0;
   }
-  const CVUMAString base = vuma::MapFileBase(m_csDataDir, csMapFile);
+  // A path the system cannot take is refused before any path is made of the value, which may
+  // be as long as the file: first the value alone, then the path it gives.
+  CVUMAString base;
+  if (!FitsPathLimit(m_csMapFile) ||
+      !FitsPathLimit(base = vuma::MapFileBase(m_csDataDir, m_csMapFile))) {
+    ShowMessage(CantFindMap(m_csMapFile, IDS_MAP_PATH_TOO_LONG), bQuiet, MB_OK);
+    return 0;
+  }
   const CVUMAString compiledPath = base + L".mpc";
   const CVUMAString textPath = base + L".map";
   CFileStatus compiled;
@@ -149,7 +183,7 @@ int CVUMAData::LoadMap(const CVUMAString& csMapFile, int bQuiet) {
   const BOOL bCompiled = CFile::GetStatus(compiledPath, compiled);
   const BOOL bText = CFile::GetStatus(textPath, text);
   if (!bCompiled && !bText) {
-    ShowMessage(vuma::LoadMessage(IDS_CANT_FIND_MAP) + csMapFile, bQuiet, MB_OK);
+    ShowMessage(CantFindMap(m_csMapFile, 0), bQuiet, MB_OK);
     return 0;
   }
   // A map that holds something already was loaded by an earlier MapFile line (or came

@@ -49,9 +49,10 @@ int CVUMAData::GetSelected() const {
   return m_iVar2Selected == -1 ? m_iVar1Selected : m_iNumVars;
 }
 
-int CVUMAData::ShowMessage(const CVUMAString& text, int bQuiet, UINT nType) {
-  SetError(text);
-  return bQuiet ? IDOK : AfxMessageBox(text, nType);
+int CVUMAData::ShowMessage(CVUMAString text, int bQuiet, UINT nType) {
+  // Kept once, as the error text, and shown from there: a message may hold a whole line.
+  SetError(std::move(text));
+  return bQuiet ? IDOK : AfxMessageBox(m_csError, nType);
 }
 
 int CVUMAData::CheckDataCounts(int bQuiet) {

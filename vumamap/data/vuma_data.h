@@ -119,11 +119,11 @@ class VUMAMAP_API CVUMAData : public CObject {
  private:
   // Sets the error text to `text` and shows it with the box kind nType unless bQuiet;
   // returns the button pressed (IDOK when quiet).
-  int ShowMessage(const CVUMAString& text, int bQuiet, UINT nType);
+  int ShowMessage(CVUMAString text, int bQuiet, UINT nType);
   // Refuses, with message 16016 naming the key, an area level count outside 1 to
   // kMaxDataLevels or a variable count outside 1 to kMaxVariables. 1 when both are usable.
   int CheckDataCounts(int bQuiet);
   // The MapFile line with the load-map flag set: finds the map beside the data file and
   // loads it into m_pMap. 0 when the load must stop.
-  int LoadMap(const CVUMAString& csMapFile, int bQuiet);
+  int LoadMap(CVUMAString csMapFile, int bQuiet);
 };

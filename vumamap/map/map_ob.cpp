@@ -25,8 +25,8 @@ CMapOb::~CMapOb() {
   m_aChildren.RemoveAll();
 }
 
-void CMapOb::SetName(const CVUMAString& name) {
-  m_csName = name;
+void CMapOb::SetName(CVUMAString name) {
+  m_csName = std::move(name);
   m_csName.TrimLeft();
 }
 

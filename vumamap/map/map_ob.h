@@ -63,8 +63,9 @@ class VUMAMAP_API CMapOb : public CObject {
   int GetNumPolygons() const { return m_aPolygons.GetSize(); }
 
   const CVUMAString& GetName() const { return m_csName; }
-  // Assigns, then removes leading white space.
-  void SetName(const CVUMAString& name);
+  // Assigns, then removes leading white space. Taken by value, so that a caller may move a
+  // long name in rather than copy it.
+  void SetName(CVUMAString name);
   const CAreaStruct& GetArea() const { return m_area; }
   void SetArea(const CAreaStruct& area) { m_area = area; }
   int GetLevel() const { return m_iLevel; }

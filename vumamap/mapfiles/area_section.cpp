@@ -2,6 +2,7 @@
 // node and its subtree and written from them (the rest of the class is in map/map_ob.cpp).
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "vumamap/map/map_ob.h"
 #include "vumamap/mapfiles/internal/line_messages.h"
@@ -86,7 +87,7 @@ int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& r
         m_area.SetCode(k, static_cast<LONG>(static_cast<std::uint32_t>(token.Val())));
       }
     } else if (command.CompareNoCase(L"Name") == 0) {
-      SetName(value);
+      SetName(std::move(value));  // moved: a name may be as long as the file
     } else {
       vuma::maptext::ShowLineMessage(IDS_ERROR_AT_LINE, spec, command);
     }

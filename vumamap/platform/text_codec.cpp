@@ -89,18 +89,18 @@ wchar_t Cp1252ToWide(unsigned char byte) {
   return static_cast<wchar_t>(byte);
 }
 
-void DecodeUtf8OrCp1252(const char* bytes, std::size_t count, std::wstring& out) {
+void DecodeAs(const char* bytes, std::size_t count, bool bUtf8, std::wstring& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   out.resize(count);
   std::size_t n = 0;
   std::size_t i = 0;
-  char32_t cp = 0;
   for (; i < count; ++i, ++n) {
     if (b[i] >= 0x80) break;
     out[n] = static_cast<wchar_t>(b[i]);
   }
   if (i == count) return;
-  if (IsValidUtf8(bytes + i, count - i)) {
+  if (bUtf8) {
+    char32_t cp = 0;
     while (i < count) {
       i += DecodeOne(b, count, i, cp);
       out[n++] = static_cast<wchar_t>(cp);
@@ -109,6 +109,12 @@ void DecodeUtf8OrCp1252(const char* bytes, std::size_t count, std::wstring& out)
     for (; i < count; ++i) out[n++] = Cp1252ToWide(b[i]);
   }
   out.resize(n);
+}
+
+void DecodeUtf8OrCp1252(const char* bytes, std::size_t count, std::wstring& out) {
+  std::size_t ascii = 0;
+  while (ascii < count && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  DecodeAs(bytes, count, IsValidUtf8(bytes + ascii, count - ascii), out);
 }
 
 void AppendUtf8(std::string& out, const wchar_t* text, std::size_t count) {
@@ -126,6 +132,16 @@ std::string EncodeUtf8(const wchar_t* text, std::size_t count) {
 }
 
 std::string EncodeUtf8(const std::wstring& text) { return EncodeUtf8(text.data(), text.size()); }
+
+std::size_t Utf8Size(const wchar_t* text, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto cp = static_cast<char32_t>(text[i]);
+    const char32_t c = IsScalar(cp) ? cp : U'\xFFFD';
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  return bytes;
+}
 
 std::wstring DecodeUtf8(const std::string& bytes) {
   std::wstring out;

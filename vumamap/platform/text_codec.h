@@ -16,6 +16,11 @@ VUMAMAP_API bool IsValidUtf8(const char* bytes, std::size_t count);
 // Windows-1252, one character per byte.
 VUMAMAP_API void DecodeUtf8OrCp1252(const char* bytes, std::size_t count, std::wstring& out);
 
+// Replaces `out` with the text of the bytes read as UTF-8 (bUtf8; they must be valid UTF-8,
+// as IsValidUtf8 tells) or as Windows-1252. For text split at ASCII characters after one
+// check of the whole.
+VUMAMAP_API void DecodeAs(const char* bytes, std::size_t count, bool bUtf8, std::wstring& out);
+
 // The character of one Windows-1252 byte.
 VUMAMAP_API wchar_t Cp1252ToWide(unsigned char byte);
 
@@ -24,6 +29,8 @@ VUMAMAP_API std::string EncodeUtf8(const wchar_t* text, std::size_t count);
 // Appends the UTF-8 form of wide text to `out`, by the same rule.
 VUMAMAP_API void AppendUtf8(std::string& out, const wchar_t* text, std::size_t count);
 VUMAMAP_API std::string EncodeUtf8(const std::wstring& text);
+// The number of bytes of the UTF-8 form of wide text, without making it.
+VUMAMAP_API std::size_t Utf8Size(const wchar_t* text, std::size_t count);
 VUMAMAP_API std::wstring DecodeUtf8(const std::string& bytes);
 
 // UTF-16 code units of wide text (characters above U+FFFF as surrogate pairs), and back

@@ -19,7 +19,6 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::size_t kMaxIo = std::size_t{1} << 30;
 
 bool IsBlankByte(char ch) { return ch == ' ' || ch == '\t'; }
-bool IsBlankChar(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
 
 }  // namespace
 
@@ -47,6 +46,8 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
   m_lastBegin = 0;
   m_lastNext = 0;
   m_bCanUnget = false;
+  m_lastEnd = 0;
+  m_bWholeLineReady = false;
   m_wholeLine.Empty();
   m_pending.clear();
   m_written = 0;
@@ -68,9 +69,9 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
   CFile file;
   if (!file.Open(path, CFile::modeRead)) return FALSE;
   try {
-    // The whole file in one pass: its length first, then whatever more there is (a file
-    // that grows, or one whose length is not known).
-    std::size_t size = static_cast<std::size_t>(file.GetLength());
+    // The whole file in one pass, up to the length it has now: what is appended meanwhile
+    // belongs to a later read.
+    const std::size_t size = static_cast<std::size_t>(file.GetLength());
     m_data.resize(size);
     std::size_t got = 0;
     while (got < size) {
@@ -79,10 +80,6 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
       got += n;
     }
     m_data.resize(got);
-    if (got == size) {
-      char chunk[65536];
-      for (UINT n; (n = file.Read(chunk, sizeof chunk)) > 0;) m_data.append(chunk, n);
-    }
     file.Close();
   } catch (const CFileException&) {
     std::string().swap(m_data);
@@ -159,30 +156,51 @@ int CSpecFile::GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit)
 
 void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& argument,
                         bool bSplit) {
-  // Per line: UTF-8 when the line is valid UTF-8, else Windows-1252 (ASCII is copied).
-  vuma::text::DecodeUtf8OrCp1252(m_data.data() + line.begin, line.end - line.begin, m_rawLine);
-  const std::wstring& raw = m_rawLine;
+  // One pass over the bytes for the '=' and for any byte outside ASCII; only then is the
+  // line checked as UTF-8 (else it is read as Windows-1252). Each part is decoded straight
+  // into its string, so that a line costs one wide copy of itself.
+  const char* const data = m_data.data() + line.begin;
+  const std::size_t size = line.end - line.begin;
+  std::size_t eq = std::string::npos;
+  bool ascii = true;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char ch = data[i];
+    if (ch == '=' && eq == std::string::npos && bSplit) eq = i;
+    if (static_cast<unsigned char>(ch) >= 0x80) ascii = false;
+  }
+  m_bLastUtf8 = ascii || vuma::text::IsValidUtf8(data, size);
+  m_lastEnd = line.end;
+  m_bWholeLineReady = false;
 
-  // The whole line, spaces (not tabs) removed around it.
-  std::size_t first = 0;
-  std::size_t last = raw.size();
-  while (first < last && raw[first] == L' ') ++first;
-  while (last > first && raw[last - 1] == L' ') --last;
-  m_wholeLine.wstr().assign(raw, first, last - first);
-
-  const std::size_t eq = bSplit ? raw.find(L'=') : std::wstring::npos;
-  if (eq == std::wstring::npos) {
-    command.wstr().assign(m_wholeLine.wstr());
+  if (eq == std::string::npos) {
+    // The whole line, spaces (not tabs) removed around it.
+    std::size_t first = 0;
+    std::size_t last = size;
+    while (first < last && data[first] == ' ') ++first;
+    while (last > first && data[last - 1] == ' ') --last;
+    vuma::text::DecodeAs(data + first, last - first, m_bLastUtf8, command.wstr());
     argument.Empty();
     return;
   }
   // Key=Value: the key loses the blanks around it, the value is kept as written.
   std::size_t keyFirst = 0;
   std::size_t keyLast = eq;
-  while (keyFirst < keyLast && IsBlankChar(raw[keyFirst])) ++keyFirst;
-  while (keyLast > keyFirst && IsBlankChar(raw[keyLast - 1])) --keyLast;
-  command.wstr().assign(raw, keyFirst, keyLast - keyFirst);
-  argument.wstr().assign(raw, eq + 1, std::wstring::npos);
+  while (keyFirst < keyLast && IsBlankByte(data[keyFirst])) ++keyFirst;
+  while (keyLast > keyFirst && IsBlankByte(data[keyLast - 1])) --keyLast;
+  vuma::text::DecodeAs(data + keyFirst, keyLast - keyFirst, m_bLastUtf8, command.wstr());
+  vuma::text::DecodeAs(data + eq + 1, size - eq - 1, m_bLastUtf8, argument.wstr());
+}
+
+const CVUMAString& CSpecFile::GetWholeLine() const {
+  if (!m_bWholeLineReady) {
+    std::size_t first = m_lastBegin;
+    std::size_t last = m_lastEnd;
+    while (first < last && m_data[first] == ' ') ++first;
+    while (last > first && m_data[last - 1] == ' ') --last;
+    vuma::text::DecodeAs(m_data.data() + first, last - first, m_bLastUtf8, m_wholeLine.wstr());
+    m_bWholeLineReady = true;
+  }
+  return m_wholeLine;
 }
 
 void CSpecFile::UngetLine() {

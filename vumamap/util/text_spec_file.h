@@ -2,6 +2,10 @@
 // files). Reading takes UTF-8 (a byte-order mark is skipped; a line that is not valid UTF-8 is
 // read as Windows-1252), with LF, CRLF or CR line ends. Writing produces UTF-8 with LF line
 // ends; the new file replaces an earlier one only when Close succeeds.
+//
+// Cost of reading: the file's bytes, held from Open to Close, and for each line delivered
+// one wide copy of it (the command and the argument together; a character takes 4 bytes),
+// plus one more only when GetWholeLine is asked for. Time is linear in the file.
 #pragma once
 
 #include <string>
@@ -38,8 +42,9 @@ class VUMAMAP_API CSpecFile {
   // none was left.
   int GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit = true);
   // The whole text of the line last delivered, spaces around it removed (tabs stay), also
-  // when it was split at '='.
-  const CVUMAString& GetWholeLine() const { return m_wholeLine; }
+  // when it was split at '='. Decoded on the first call after each line, so that a reader
+  // that never asks pays nothing for it.
+  const CVUMAString& GetWholeLine() const;
   // The next GetLine delivers the line last delivered again, with the same line number; the
   // end state becomes 0. Nothing happens before the first line and after SkipSection.
   void UngetLine();
@@ -89,8 +94,10 @@ class VUMAMAP_API CSpecFile {
   std::size_t m_lastBegin = 0;    // the line last delivered, for UngetLine
   std::size_t m_lastNext = 0;     // the offset just past it
   bool m_bCanUnget = false;       // a line was delivered and may be delivered again
-  std::wstring m_rawLine;         // its decoded text, line end removed (reused buffer)
-  CVUMAString m_wholeLine;
+  std::size_t m_lastEnd = 0;      // the end of its text, line end excluded
+  bool m_bLastUtf8 = true;        // its bytes are UTF-8 (else Windows-1252)
+  mutable bool m_bWholeLineReady = false;  // m_wholeLine holds its text
+  mutable CVUMAString m_wholeLine;
 
   // Writing
   CFile m_file;

@@ -175,6 +175,25 @@ TEST_F(SpecFileTest, Encodings) {
   EXPECT_EQ(L"\u00C3(", lines[4].argument);
 }
 
+TEST_F(SpecFileTest, TheWholeLineDecidesItsEncodingForKeyValueAndWholeText) {
+  CSpecFile spec;
+  // Valid UTF-8 before the '=', a lone Windows-1252 byte after it: the line is Windows-1252.
+  OpenWith(spec, "Z\xC3\xBC=\x80 \nK\xC3\xBC=\xE2\x82\xAC\n");
+  CVUMAString command;
+  CVUMAString argument;
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"Z\u00C3\u00BC", command.wstr());
+  EXPECT_EQ(L"\u20AC ", argument.wstr());
+  EXPECT_EQ(L"Z\u00C3\u00BC=\u20AC", spec.GetWholeLine().wstr());
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"K\u00FC", command.wstr());
+  EXPECT_EQ(L"\u20AC", argument.wstr());
+  EXPECT_EQ(L"K\u00FC=\u20AC", spec.GetWholeLine().wstr());
+  // Taken back, the line gives the same text again.
+  spec.UngetLine();
+  EXPECT_EQ(L"K\u00FC=\u20AC", spec.GetWholeLine().wstr());
+}
+
 TEST_F(SpecFileTest, LineEnds) {
   CSpecFile spec;
   OpenWith(spec, "a\nb\r\nc\rd\r\re\n\rf");
