@@ -180,10 +180,22 @@ int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
   const CVUMAString textPath = base + L".map";
   CFileStatus compiled;
   CFileStatus text;
-  const BOOL bCompiled = CFile::GetStatus(compiledPath, compiled);
-  const BOOL bText = CFile::GetStatus(textPath, text);
+  BOOL bCompiled = CFile::GetStatus(compiledPath, compiled);
+  BOOL bText = CFile::GetStatus(textPath, text);
+  // Under a map folder, a map outside it counts as missing, and neither it nor the second
+  // try below opens it.
+  bool bOutside = false;
+  if (bCompiled && !vuma::MayOpenMapFile(compiledPath)) {
+    bCompiled = FALSE;
+    bOutside = true;
+  }
+  const bool bTextAllowed = !bText || vuma::MayOpenMapFile(textPath);
+  if (!bTextAllowed) {
+    bText = FALSE;
+    bOutside = true;
+  }
   if (!bCompiled && !bText) {
-    ShowMessage(CantFindMap(m_csMapFile, 0), bQuiet, MB_OK);
+    ShowMessage(CantFindMap(m_csMapFile, bOutside ? IDS_MAP_OUTSIDE_FOLDER : 0u), bQuiet, MB_OK);
     return 0;
   }
   // A map that holds something already was loaded by an earlier MapFile line (or came
@@ -200,7 +212,7 @@ int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
   m_pMap->SetBuilt(r);
   if (!r && bUseCompiled) {
     m_bTextMapUsed = 1;
-    r = m_pMap->Build(textPath, 0, bQuiet);
+    r = bTextAllowed ? m_pMap->Build(textPath, 0, bQuiet) : 0;
     m_pMap->SetBuilt(r);
     if (!r) return 0;
   }

@@ -1,7 +1,10 @@
 // Tests of the map data file reader: the heading, the header keys and their checks, the
 // version question, the map label, and the finding and loading of the map it names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "tests/support/area_code.h"
 #include "tests/support/test_support.h"
 #include "vumamap/data/data_test_support.h"
+#include "vumamap/data/map_file_path.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/document/vuma_map.h"
 
@@ -21,6 +25,13 @@ using vumatest::Utf8;
 
 const std::string kCounts = "AreaLevels=1\nVariables=1\nThousands=Comma\nDecimal=Dot\n";
 const std::string kData = "[Data]\nState\tName\tValue\n1\t~\t5\n";
+
+// ASCII letters in capitals, as message 16004 shows a path.
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
 
 // A map file of one level with the units (1) and (2), each with a square.
 std::string TextMap(const std::string& name) {
@@ -388,7 +399,10 @@ TEST_F(MdfReader, CompiledMapFileWhenAtLeastAsNewAsTheMapFile) {
 TEST_F(MdfReader, MapFileValueInAFolderOrAbsolute) {
   vumatest::TempDir elsewhere;
   elsewhere.Write("usa.map", TextMap("Absolute Map"));
-  dir.Write("maps/usa.map", TextMap("Relative Map"));
+  dir.Write("data/maps/usa.map", TextMap("Relative Map"));
+  dir.Write("maps/usa.map", TextMap("Beside Map"));
+  dir.Write("data/x:y.map", TextMap("Colon Map"));
+  dir.Write("data/maps/back\\slash.map", TextMap("Backslash Map"));
   struct Case {
     std::string value;
     const char* loaded;
@@ -396,22 +410,92 @@ TEST_F(MdfReader, MapFileValueInAFolderOrAbsolute) {
   const std::vector<Case> cases = {
       {"maps\\usa", "Relative Map"},
       {"maps/usa", "Relative Map"},
+      // Written where '\' separates folders: it separates them here too.
+      {"..\\maps\\usa", "Beside Map"},
+      {"../maps/usa", "Beside Map"},
       {elsewhere.Path("usa"), "Absolute Map"},
+      // A ':' names no drive here: the value lies in the data file's folder.
+      {"x:y", "Colon Map"},
+      // Beside a '/', a '\' is a character of a name.
+      {"maps/back\\slash", "Backslash Map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     CVUMAMap fresh;
     CVUMAData loaded;
     loaded.m_pMap = &fresh;
-    ASSERT_EQ(loaded.Build(CString(dir.Write("m.mdf", "[MapDataFile]\nMapFile=" + c.value +
-                                                          "\nMapLabel=~\n" + kCounts + kData)),
+    ASSERT_EQ(loaded.Build(CString(dir.Write("data/m.mdf", "[MapDataFile]\nMapFile=" + c.value +
+                                                               "\nMapLabel=~\n" + kCounts + kData)),
                            1, 0),
               1);
     EXPECT_EQ(Utf8(fresh.GetName()), c.loaded);
     EXPECT_EQ(Utf8(loaded.GetMapFile()), c.value);
-    EXPECT_EQ(Utf8(loaded.GetDataDir()), dir.Dir() + "/");
+    EXPECT_EQ(Utf8(loaded.GetDataDir()), dir.Dir() + "/data/");
   }
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MdfReader, AMapFolderKeepsEveryMapOutsideItClosed) {
+  // The served folder, with a map of its own, a link that leads out, and a map file inside
+  // beside a compiled one outside (through a link): the second try must not open either.
+  vumatest::TempDir outside;
+  outside.Write("usa.map", TextMap("Outside Map"));
+  WriteCompiledMap(outside.Path("usa.mpc"), "Outside Compiled Map");
+  const std::string served = dir.Path("served");
+  dir.Write("served/data/inside.map", TextMap("Inside Map"));
+  ASSERT_EQ(::symlink(outside.Path("usa.map").c_str(), (served + "/data/linked.map").c_str()), 0);
+  dir.Write("served/data/mixed.map", TextMap("Inside Mixed Map"));
+  ASSERT_EQ(::symlink(outside.Path("usa.mpc").c_str(), (served + "/data/mixed.mpc").c_str()), 0);
+  // A compiled map file inside that fails to load, and its map file a link that leads out.
+  ASSERT_EQ(::symlink(outside.Path("usa.map").c_str(), (served + "/data/broken.map").c_str()), 0);
+  dir.Write("served/data/broken.mpc", "This is no compiled map file, only some text.");
+  struct Case {
+    std::string value;
+    const char* unconfined;  // the map loaded without a map folder
+    const char* confined;    // with the served folder as the map folder; null: refused
+    std::string refusal = "";  // the message of the refusal, when not the one of a map outside
+  };
+  // From served/data up to the root, and down to the other folder.
+  const std::string up = "../../../.." + outside.Dir() + "/usa";
+  std::string upBackslashed = up;
+  std::replace(upBackslashed.begin(), upBackslashed.end(), '/', '\\');
+  const std::vector<Case> cases = {
+      {"inside", "Inside Map", "Inside Map"},
+      {up, "Outside Compiled Map", nullptr},
+      {upBackslashed, "Outside Compiled Map", nullptr},
+      {outside.Path("usa"), "Outside Compiled Map", nullptr},
+      {"linked", "Outside Map", nullptr},
+      {"mixed", "Outside Compiled Map", "Inside Mixed Map"},
+      {"broken", "Outside Map", nullptr,
+       "'MapFile' parameter points to invalid file:  " + Upper(served + "/data/broken.mpc")},
+  };
+  for (const bool bConfined : {false, true}) {
+    vuma::SetMapFolder(bConfined ? CVUMAString(CString(served)) : CVUMAString());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.value + (bConfined ? " confined" : ""));
+      boxes.Clear();
+      CVUMAMap fresh;
+      CVUMAData loaded;
+      loaded.m_pMap = &fresh;
+      const std::string path = dir.Write("served/data/m.mdf", "[MapDataFile]\nMapFile=" +
+                                                                  c.value + "\nMapLabel=~\n" +
+                                                                  kCounts + kData);
+      const char* expected = bConfined ? c.confined : c.unconfined;
+      EXPECT_EQ(loaded.Build(CString(path), 1, 0), expected ? 1 : 0);
+      if (expected) {
+        EXPECT_EQ(Utf8(fresh.GetName()), expected);
+      } else {
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  !c.refusal.empty() ? c.refusal
+                                     : "Can't find Tamlo Map File:  " + c.value +
+                                           " (it lies outside the folder map files are read from)");
+        EXPECT_EQ(fresh.GetNumChildren(), 0);
+      }
+    }
+  }
+  vuma::SetMapFolder(CVUMAString());
+  EXPECT_TRUE(vuma::GetMapFolder().IsEmpty());
 }
 
 TEST_F(MdfReader, FailedCompiledMapFileFallsBackToTheMapFile) {

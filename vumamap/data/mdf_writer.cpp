@@ -113,7 +113,7 @@ void CVUMAMap::SaveMdf(const CVUMAString& csFile) {
     // No compiled map file is written: the map stays where the data object found it, and
     // the written MapFile must lead there from the new file's folder.
     CVUMAString base = vuma::MapFileBase(m_pMapData->GetDataDir(), mapFile);
-    if (!vuma::data::IsAbsoluteMapFile(base) && !StartsWith(base, folder)) base = Absolute(base);
+    if (!vuma::data::IsAbsolutePath(base) && !StartsWith(base, folder)) base = Absolute(base);
     m_csMapFileBase = base;
   } else {
     m_csMapFileBase.Empty();

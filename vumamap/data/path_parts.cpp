@@ -31,15 +31,6 @@ PathParts SplitPath(const CVUMAString& path) {
   return parts;
 }
 
-CVUMAString ToSlashes(const CVUMAString& path) {
-  CVUMAString result(path);
-  result.Replace(L'\\', L'/');
-  return result;
-}
-
-bool IsAbsoluteMapFile(const CVUMAString& value) {
-  const CVUMAString path = ToSlashes(value);
-  return (!path.IsEmpty() && path[0] == L'/') || path.Find(L':') >= 0;
-}
+bool IsAbsolutePath(const CVUMAString& path) { return !path.IsEmpty() && path[0] == L'/'; }
 
 }  // namespace vuma::data

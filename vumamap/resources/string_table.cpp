@@ -51,6 +51,7 @@ constexpr Entry kStrings[] = {
     {IDS_NO_COLUMN_HEADER, L"No column header line after the [Data] heading at line %d"},
     {IDS_NO_FLOAT_COORDS_MAP, L"Cannot save map file; no floating point coordinates loaded."},
     {IDS_MAP_PATH_TOO_LONG, L" (its path is longer than the system allows)"},
+    {IDS_MAP_OUTSIDE_FOLDER, L" (it lies outside the folder map files are read from)"},
 };
 
 const wchar_t* FindString(unsigned int id) {

@@ -16,11 +16,8 @@ struct PathParts {
 
 PathParts SplitPath(const CVUMAString& path);
 
-// The path with every '\' turned into '/'.
-CVUMAString ToSlashes(const CVUMAString& path);
-
-// A MapFile value that does not lie inside the map data file's folder: one that starts at
-// the root or names a drive or device (holds a ':').
-bool IsAbsoluteMapFile(const CVUMAString& value);
+// A path that does not lie in the folder it is read from: on this system, one that starts
+// with '/' (a ':' means nothing).
+bool IsAbsolutePath(const CVUMAString& path);
 
 }  // namespace vuma::data
