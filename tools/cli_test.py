@@ -851,7 +851,11 @@ class HostileInputTest(Workspace):
             with self.subTest(args=args):
                 r = run(*args)
                 self.assertLess(len(r.stderr), 4000, r.stderr[:4000])
-                self.assertIn("mmm...", r.stderr)
+                self.assertIn("mmm...mmm", r.stderr)
+                if args[0] == "render":
+                    # The middle goes; the reason at the end stays.
+                    self.assertTrue(r.stderr.endswith(
+                        "mmm (its path is longer than the system allows)\n"), r.stderr[-200:])
 
     def test_a_file_size_limit_fails_the_write_and_leaves_nothing(self):
         def limit():

@@ -220,12 +220,20 @@ AfxMessageBoxHandler g_previousBox;
 struct sigaction g_previousActions[std::size(kEndingSignals)];
 struct sigaction g_previousFileSize;
 
-// Cuts one line to at most `limit` bytes, at a character boundary, marking the cut with "...".
+bool InCharacter(const std::string& text, std::size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// Cuts one line to about `limit` bytes by leaving out its middle, at character boundaries,
+// marked with "...": the start says what the message is, the end often why (the reason
+// after a long name).
 std::string CutLine(const std::string& line, std::size_t limit) {
   if (line.size() <= limit) return line;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
-  return line.substr(0, end) + "...";
+  std::size_t headEnd = limit * 2 / 3;
+  while (headEnd > 0 && InCharacter(line, headEnd)) --headEnd;
+  std::size_t tailStart = line.size() - (limit - limit * 2 / 3 - 3);
+  while (InCharacter(line, tailStart)) ++tailStart;
+  return line.substr(0, headEnd) + "..." + line.substr(tailStart);
 }
 
 }  // namespace
@@ -239,7 +247,7 @@ std::string Shown(const std::string& text) {
     if (n == kLineCount) return out + "\n...";
     const std::size_t nl = std::min(text.find('\n', start), text.size());
     if (n > 0) out += '\n';
-    out += CutLine(text.substr(start, std::min(nl - start, kLineLimit + 1)), kLineLimit);
+    out += CutLine(text.substr(start, nl - start), kLineLimit);
     start = nl + 1;
   }
   return out;

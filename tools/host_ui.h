@@ -18,8 +18,9 @@ class CProgressDlg;
 
 namespace vuma::cli {
 
-// A message as the host shows it: each line cut to 300 bytes and the whole to 12 lines,
-// every cut marked with "...". The library's own texts (an error text, say) stay whole.
+// A message as the host shows it: each line longer than 300 bytes loses its middle and the
+// whole is cut to 12 lines, every cut marked with "...". The library's own texts (an error
+// text, say) stay whole.
 std::string Shown(const std::string& text);
 
 class HostUi {
