@@ -1,8 +1,9 @@
 // Fuzz target of the map data file reader: the input is a map data file, read through
 // CVUMAData::Build three times: quiet without loading its map, quiet with it, and with its
 // message boxes answered (the last input byte chooses the answers to the questions that may
-// stop the load). Beside it lie the maps that its MapFile line may name: "m" as a compiled
-// map file and a map file, "nc" as a map file only. No exception may leave a load.
+// stop the load) and its maps confined to its own folder. Beside it lie the maps that its
+// MapFile line may name: "m" as a compiled map file and a map file, "nc" as a map file only.
+// No exception may leave a load.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -151,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read(path, 1, 1);
   }
   fuzz::BoxAnswerer answerer(size > 0 ? data[size - 1] : 0);
+  vuma::SetMapFolder(CString(fuzz::TempDir()));
   Read(path, 1, 0);
+  vuma::SetMapFolder(CVUMAString());
   return 0;
 }
