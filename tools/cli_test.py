@@ -81,7 +81,8 @@ def inside(ring, x, y):
 
 def on_terminal(args, react, timeout=60):
     """Runs the host with a terminal for its input and output, calling react(seen, pid, fd)
-    with everything it wrote so far after each chunk; returns the exit status and the output."""
+    with everything it wrote so far after each chunk (react returns what it read itself, if
+    anything); returns the exit status and the output."""
     try:
         pid, fd = pty.fork()
     except OSError as e:
@@ -101,7 +102,7 @@ def on_terminal(args, react, timeout=60):
         if not chunk:
             break
         seen += chunk
-        react(seen, pid, fd)
+        seen += react(seen, pid, fd) or b""
     _, status = os.waitpid(pid, 0)
     os.close(fd)
     return os.waitstatus_to_exitcode(status), seen.decode("utf-8", "replace")
@@ -759,9 +760,15 @@ class SignalTest(Workspace):
             while p.poll() is None and not temporary_files(self.dir):
                 pass
             if p.poll() is None:
-                p.send_signal(sig)
-                p.communicate(timeout=60)
-                return p.returncode
+                # Stopped, and the new file still there: the save is in progress, and the
+                # signal is taken before it goes on.
+                p.send_signal(signal.SIGSTOP)
+                if temporary_files(self.dir):
+                    p.send_signal(sig)
+                    p.send_signal(signal.SIGCONT)
+                    p.communicate(timeout=60)
+                    return p.returncode
+                p.send_signal(signal.SIGCONT)
             p.communicate()  # the save was over before its file was seen: once more
         self.fail("the save never was in progress when looked at")
 
@@ -781,28 +788,32 @@ class SignalTest(Workspace):
         self.assertEqual(temporary_files(self.dir), [])
 
     def test_ctrl_c_during_a_load_cancels_it(self):
-        # On a terminal, so that the progress bar shows when the load has begun.
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.execv(VUMAMAP, [VUMAMAP, "render", self.big_map, "-o", self.path("x.svg")])
-        seen = b""
-        sent = False
-        while True:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:  # the terminal closes when the host ends
+        # On a terminal, so that the progress bar shows how far the load is. The host is
+        # stopped at its first bar; unless everything it wrote by then says 100%, the load is
+        # still running, and the Ctrl-C sent then arrives during it.
+        for _ in range(5):
+            looked = []
+            sent = []
+
+            def interrupt(seen, pid, fd):
+                if looked or b"please wait [" not in seen:
+                    return b""
+                looked.append(pid)
+                os.kill(pid, signal.SIGSTOP)
+                more = b""
+                while select.select([fd], [], [], 0.2)[0]:
+                    more += os.read(fd, 4096)
+                percents = re.findall(rb"(\d+)%", seen + more)
+                if percents and int(percents[-1]) < 100:
+                    os.kill(pid, signal.SIGINT)
+                    sent.append(pid)
+                os.kill(pid, signal.SIGCONT)
+                return more
+            code, out = on_terminal(("render", self.big_map, "-o", self.path("x.svg")), interrupt)
+            if sent:
                 break
-            if not chunk:
-                break
-            seen += chunk
-            if not sent and b"please wait [" in seen:
-                os.kill(pid, signal.SIGINT)
-                sent = True
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        out = seen.decode("utf-8", "replace")
-        self.assertTrue(sent, out)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 1, out)
+        self.assertTrue(sent, "the load never was in progress when looked at")
+        self.assertEqual(code, 1, out)
         self.assertIn("Map file not loaded.", out)
         self.assertIn("loading interrupted", out)
         self.assertFalse(os.path.exists(self.path("x.svg")))

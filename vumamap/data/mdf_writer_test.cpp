@@ -323,6 +323,12 @@ TEST_F(MdfWriter, WithoutCompiledMapFileMapFileLeadsToTheMapItCameFrom) {
   compiled.m_pMapData = &fromCompiled;
   ASSERT_EQ(fromCompiled.Build(CString(target.Path("first.mdf")), 1, 1), 1);
   ASSERT_EQ(compiled.HasFloatCoords(), 0);
+  boxes.Clear();
+  // Nor can it be saved as a map file, which would keep no point of it.
+  EXPECT_EQ(compiled.SaveMap(CVUMAString(CString(target.Path("saved.map"))), nullptr), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Cannot save map file; no floating point coordinates loaded.");
+  EXPECT_FALSE(vumatest::Exists(target.Path("saved.map")));
 
   vumatest::TempDir other;
   compiled.SaveMdf(CString(other.Path("second.mdf")));
@@ -334,27 +340,6 @@ TEST_F(MdfWriter, WithoutCompiledMapFileMapFileLeadsToTheMapItCameFrom) {
   EXPECT_EQ(Line(vumatest::ReadFile(target.Path("third.mdf")), "MapFile"), "nc");
   ExpectLoadsBack(target.Path("third.mdf"), compiled, fromCompiled, 0);
   EXPECT_EQ(Utf8(compiled.GetMapDataFile()), target.Path("third.mdf"));
-}
-
-TEST_F(MdfWriter, AMapLoadedFromItsCompiledFileIsNotSavedAsAnEmptyMapFile) {
-  CVUMAMap nc;
-  CVUMAData data;
-  LoadSample(nc, data);
-  nc.SaveMdf(CString(target.Path("first.mdf")));
-  boxes.Clear();
-
-  // The data file loads the compiled map file it was saved with: drawing points only.
-  CVUMAMap compiled;
-  CVUMAData fromCompiled;
-  fromCompiled.m_pMap = &compiled;
-  compiled.m_pMapData = &fromCompiled;
-  ASSERT_EQ(fromCompiled.Build(CString(target.Path("first.mdf")), 1, 1), 1);
-  ASSERT_EQ(fromCompiled.IsTextMapUsed(), 0);
-  const std::string out = target.Path("saved.map");
-  EXPECT_EQ(compiled.SaveMap(CVUMAString(CString(out)), nullptr), 0);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Cannot save map file; no floating point coordinates loaded.");
-  EXPECT_FALSE(vumatest::Exists(out));
 }
 
 TEST_F(MdfWriter, FailedCompiledMapFileStopsTheSave) {
