@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/centered_breaks.h"
@@ -95,9 +97,12 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   const bool loaded = m_data->Build(CString(path), 1, quiet ? 1 : 0) != 0;
   const CString& error = m_data->GetError();
   const std::string base = Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile()));
-  if (!loaded && StartsWith(error, IDS_CANT_FIND_MAP))
-    throw LoadError(path + " not loaded: " + OneLine(error) + " (looked for " + base +
-                    ".mpc and " + base + ".map)");
+  if (!loaded && StartsWith(error, IDS_CANT_FIND_MAP)) {
+    // A path longer than the system takes was not looked for.
+    const bool bLooked = base.size() + std::char_traits<char>::length(".mpc") < PATH_MAX;
+    throw LoadError(path + " not loaded: " + OneLine(error) +
+                    (bLooked ? " (looked for " + base + ".mpc and " + base + ".map)" : ""));
+  }
   // A map that was found but not read: the data reader goes on without it, or stops with
   // whatever its error text last held, which need not be about the map.
   if (!m_map->IsBuilt() && !m_data->GetMapFile().IsEmpty()) {
