@@ -1,11 +1,11 @@
 // Where a map data file's map lies, and the folder maps may be confined to.
 #include "vumamap/data/map_file_path.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <string>
-
-#include "vumamap/data/internal/path_parts.h"
 
 namespace vuma {
 
@@ -27,9 +27,20 @@ std::string RealPath(const std::string& path) {
 }  // namespace
 
 CVUMAString MapFileBase(const CVUMAString& dataDir, const CVUMAString& mapFile) {
-  CVUMAString value(mapFile);
-  if (value.Find(L'/') < 0) value.Replace(L'\\', L'/');
-  return data::IsAbsolutePath(value) ? value : dataDir + value;
+  // Made in one piece: a value may be as long as the file it came from.
+  const bool bBackslashes = mapFile.Find(L'/') < 0;
+  const bool bAbsolute =
+      !mapFile.IsEmpty() && (mapFile[0] == L'/' || (bBackslashes && mapFile[0] == L'\\'));
+  CVUMAString base;
+  std::wstring& text = base.wstr();
+  text.reserve(
+      static_cast<std::size_t>((bAbsolute ? 0 : dataDir.GetLength()) + mapFile.GetLength()));
+  if (!bAbsolute) text += dataDir.wstr();
+  const std::size_t valueStart = text.size();
+  text += mapFile.wstr();
+  if (bBackslashes)
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(valueStart), text.end(), L'\\', L'/');
+  return base;
 }
 
 void SetMapFolder(const CVUMAString& folder) {

@@ -96,17 +96,21 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   m_hasData = true;
   const bool loaded = m_data->Build(CString(path), 1, quiet ? 1 : 0) != 0;
   const CString& error = m_data->GetError();
-  const std::string base = Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile()));
+  // Made only where it is said: a MapFile value may be as long as the file.
+  const auto base = [this] {
+    return Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile()));
+  };
   if (!loaded && StartsWith(error, IDS_CANT_FIND_MAP)) {
     // A path longer than the system takes was not looked for.
-    const bool bLooked = base.size() + std::char_traits<char>::length(".mpc") < PATH_MAX;
+    const bool bLooked = m_data->GetMapFile().GetLength() < PATH_MAX &&
+                         base().size() + std::char_traits<char>::length(".mpc") < PATH_MAX;
     throw LoadError(path + " not loaded: " + OneLine(error) +
-                    (bLooked ? " (looked for " + base + ".mpc and " + base + ".map)" : ""));
+                    (bLooked ? " (looked for " + base() + ".mpc and " + base() + ".map)" : ""));
   }
   // A map that was found but not read: the data reader goes on without it, or stops with
   // whatever its error text last held, which need not be about the map.
   if (!m_map->IsBuilt() && !m_data->GetMapFile().IsEmpty()) {
-    const std::string chosen = base + (m_data->IsTextMapUsed() ? ".map" : ".mpc");
+    const std::string chosen = base() + (m_data->IsTextMapUsed() ? ".map" : ".mpc");
     const std::string why = WhyUnreadable(chosen);
     throw LoadError(path + ": its map " + chosen + " could not be loaded" + why, why.empty());
   }
