@@ -226,7 +226,8 @@ class Inputs : public ::testing::Test {
 TEST_F(Inputs, AMapBesideItsDataFileOrBelowItIsRead) {
   dir.Write("in/m.map", kMap);
   dir.Write("in/sub/m.map", kMap);
-  for (const char* name : {"m", "sub/m", "sub\\m", "missing"})
+  // A colon names no drive here: C:\maps\out lies in a folder "C:" beside the data file.
+  for (const char* name : {"m", "sub/m", "sub\\m", "missing", "C:\\maps\\out"})
     EXPECT_NO_THROW(vuma::web::RequireConfinedInputs(DataNaming(name))) << name;
 }
 
@@ -249,7 +250,7 @@ TEST_F(Inputs, AMapOutsideTheDataFilesFolderIsRefused) {
   ASSERT_EQ(::symlink(dir.Path("out.map").c_str(), dir.Path("in/link.map").c_str()), 0);
   for (const std::string& name :
        {std::string("../out"), std::string("sub/../../out"), std::string("..\\out"),
-        dir.Path("out"), std::string("C:\\maps\\out"), std::string("link")}) {
+        dir.Path("out"), std::string("link")}) {
     EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming(name)), vuma::render::LoadError)
         << name;
   }
