@@ -176,6 +176,19 @@ inline std::ostream& operator<<(std::ostream& os, const Box& box) {
   return os << "{\"" << box.text << "\", 0x" << std::hex << box.type << std::dec << "}";
 }
 
+// Installs a message box handler while it lives and puts the earlier one back.
+class ScopedMessageBoxHandler {
+ public:
+  explicit ScopedMessageBoxHandler(AfxMessageBoxHandler handler)
+      : m_previous(AfxSetMessageBoxHandler(std::move(handler))) {}
+  ~ScopedMessageBoxHandler() { AfxSetMessageBoxHandler(std::move(m_previous)); }
+  ScopedMessageBoxHandler(const ScopedMessageBoxHandler&) = delete;
+  ScopedMessageBoxHandler& operator=(const ScopedMessageBoxHandler&) = delete;
+
+ private:
+  AfxMessageBoxHandler m_previous;
+};
+
 // Records every message box while it lives. Answers come from the script in order; once it
 // is used up, each box gets its affirmative answer (Yes for a question, OK otherwise).
 // onBox, when set, runs while the box is up.

@@ -40,19 +40,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // Messages are answered without being kept: what they cost is the library's.
-class SilentBoxes {
- public:
-  SilentBoxes()
-      : m_previous(AfxSetMessageBoxHandler([](const CString&, UINT type) {
-          return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-        })) {}
-  ~SilentBoxes() { AfxSetMessageBoxHandler(std::move(m_previous)); }
-  SilentBoxes(const SilentBoxes&) = delete;
-  SilentBoxes& operator=(const SilentBoxes&) = delete;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
+int SilentBox(const CString&, UINT type) {
+  return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+}
 
 TEST(LineCostTest, TheSpecFileKeepsOneWideCopyOfALine) {
   TempDir dir;
@@ -91,7 +81,7 @@ TEST(LineCostTest, TheSpecFileKeepsOneWideCopyOfALine) {
 }
 
 TEST(LineCostTest, ALongLineInAMapFileCostsAFewLengthsOfIt) {
-  const SilentBoxes boxes;
+  const vumatest::ScopedMessageBoxHandler boxes(SilentBox);
   const std::string text(kLong, 'n');
   struct Case {
     const char* name;
@@ -118,7 +108,7 @@ TEST(LineCostTest, ALongLineInAMapFileCostsAFewLengthsOfIt) {
 }
 
 TEST(LineCostTest, ALongLineInAMapDataFileCostsAFewLengthsOfIt) {
-  const SilentBoxes boxes;
+  const vumatest::ScopedMessageBoxHandler boxes(SilentBox);
   const std::string text(kLong, 'd');
   struct Case {
     const char* name;

@@ -7,20 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
-// Installs a handler for one test and puts the earlier one back afterwards.
-class ScopedMessageBoxHandler {
- public:
-  explicit ScopedMessageBoxHandler(AfxMessageBoxHandler handler)
-      : m_previous(AfxSetMessageBoxHandler(std::move(handler))) {}
-  ~ScopedMessageBoxHandler() { AfxSetMessageBoxHandler(std::move(m_previous)); }
-  ScopedMessageBoxHandler(const ScopedMessageBoxHandler&) = delete;
-  ScopedMessageBoxHandler& operator=(const ScopedMessageBoxHandler&) = delete;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
+using vumatest::ScopedMessageBoxHandler;
 
 TEST(MessageBoxTest, DefaultBoxWritesTheTextAndAgrees) {
   struct Case {
