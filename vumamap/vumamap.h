@@ -43,6 +43,7 @@
 #include "vumamap/resources/resource_ids.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
+#include "vumamap/mapfiles/drawing_frame.h"
 #include "vumamap/view/area_walk.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/data/area_data.h"

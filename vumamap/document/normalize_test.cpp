@@ -1,6 +1,8 @@
 // Tests of normalization: the plain frame and its truncation, the projected frame and the
-// angles it gives, the conic projection, and the degenerate frames that must stay defined.
+// angles it gives, the conic projection, the degenerate frames that must stay defined, and the
+// drawing frame that reproduces a load's normalization.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "tests/support/rect_check.h"
+#include "tests/support/test_support.h"
 #include "vumamap/document/vuma_map.h"
+#include "vumamap/mapfiles/drawing_frame.h"
 
 namespace {
 
@@ -367,6 +371,34 @@ TEST(NormalizeDegenerate, EquatorialMapIsDrawnFromItsDegrees) {
               DrawingPoints(*qg->GetChild(i)->GetPoly(0)));
   }
   ExpectInFrame(projected);
+}
+
+TEST(DrawingFrame, ForwardProjectsEveryPointOfTheSampleAsItsLoadDid) {
+  const std::string path = VUMAMAP_SAMPLE_MAP;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) GTEST_SKIP() << "no sample map at " << path;
+  vumatest::BoxRecorder boxes;
+  CVUMAMap map;
+  ASSERT_EQ(1, map.Build(CString(path), 0, 0));
+  const vuma::DrawingFrame frame = vuma::FrameOfRect(map.GetBoundRectF(), map.IsLongLat());
+  ASSERT_TRUE(frame.bProjected);
+  int points = 0;
+  std::vector<const CMapOb*> pending{&map};
+  while (!pending.empty()) {
+    const CMapOb* node = pending.back();
+    pending.pop_back();
+    for (int p = 0; p < node->GetNumPolygons(); ++p) {
+      const CPolygon& poly = *node->GetPoly(p);
+      ASSERT_EQ(poly.GetSize(), poly.GetSizeF());
+      for (int i = 0; i < poly.GetSizeF(); ++i) {
+        const tagVUMAPOINTF pt = poly.GetPointF(i);
+        ASSERT_EQ(vuma::ToDrawing(frame, pt.x, pt.y), poly.GetPoint(i)) << pt.x << " " << pt.y;
+        ++points;
+      }
+    }
+    for (int c = 0; c < node->GetNumChildren(); ++c) pending.push_back(node->GetChild(c));
+  }
+  EXPECT_EQ(points, 2421);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class VUMAMAP_API CMapOb : public CObject {
   CRectF& GetBoundRectF() { return m_rectBoundF; }
   void SetBoundRectF(CRectF rect) { m_rectBoundF = rect; }
   float GetAngle() const { return m_fAngle; }
+  void SetAngle(float fAngle) { m_fAngle = fAngle; }
   CAreaData* GetAreaData() const { return m_pAreaData; }
   void SetAreaData(CAreaData* pData) { m_pAreaData = pData; }
 

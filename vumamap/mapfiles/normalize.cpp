@@ -10,56 +10,14 @@
 // (latitude 0: infinite cotangent) is normalized as a plain map of its degrees, an edge
 // without direction gives angle 0, and every float goes to an integer through the
 // saturating truncation.
-#include <cmath>
-#include <limits>
-
+#include "vumamap/mapfiles/internal/frame_math.h"
 #include "vumamap/mapfiles/internal/normalize.h"
-#include "vumamap/platform/float_conv.h"
 
-namespace {
-
-// The float nearest to pi / 180.
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kFrameSize = 32000.0f;
-
-float SinF(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }
-float CosF(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
-float AtanF(float v) { return static_cast<float>(std::atan(static_cast<double>(v))); }
-
-// (v - origin) * scale, truncated toward zero: subtraction first, then the product.
-LONG ToDrawing(float v, float origin, float scale) {
-  const float offset = v - origin;
-  const float scaled = offset * scale;
-  return vuma::TruncToInt32(scaled);
-}
-
-// The scale that fits the longer side into the frame. A frame without extent has nothing
-// to fit: a scale of 1 keeps the points finite and in their places relative to the origin.
-float FrameScale(float width, float height) {
-  const float extent = width > height ? width : height;
-  if (extent == 0.0f) return 1.0f;
-  const float scale = kFrameSize / extent;
-  return std::isfinite(scale) ? scale : 1.0f;
-}
-
-// -atan(dy / dx): the angle by which an edge of that rise and run is turned. The quotient is
-// the one IEEE division gives, without dividing by zero; an edge without a direction (both
-// zero, or not a number) is not turned.
-float EdgeAngle(float dy, float dx) {
-  float quotient;
-  if (dx == 0.0f) {
-    if (dy == 0.0f || std::isnan(dy)) return 0.0f;
-    quotient = std::copysign(std::numeric_limits<float>::infinity(), dy);
-    if (std::signbit(dx)) quotient = -quotient;
-  } else {
-    quotient = dy / dx;
-  }
-  if (std::isnan(quotient)) return 0.0f;
-  const float angle = AtanF(quotient);
-  return -angle;
-}
-
-}  // namespace
+using vuma::mapfiles::CosF;
+using vuma::mapfiles::EdgeAngle;
+using vuma::mapfiles::kDegToRad;
+using vuma::mapfiles::SinF;
+using vuma::mapfiles::ToDrawing;
 
 void CMapOb::Conic(float* px, float* py, float phi0, float lambda0, float k) {
   if (!px || !py) return;
@@ -134,11 +92,12 @@ void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float 
 
 namespace vuma::mapfiles {
 
-void NormalizeMap(CMapOb& root, const CRectF& frame, int bLongLat) {
+DrawingFrame FrameOfMapRect(const CRectF& frame, int bLongLat, CRect* pOutline) {
   const float left = frame.left;
   const float top = frame.top;
   const float right = frame.right;
   const float bottom = frame.bottom;
+  DrawingFrame f;
 
   if (bLongLat) {
     const float sumX = left + right;
@@ -182,20 +141,40 @@ void NormalizeMap(CMapOb& root, const CRectF& frame, int bLongLat) {
       const float width = maxX - minX;
       const float dy = minY - maxY;
       const float height = -dy;
-      const float scale = FrameScale(width, height);
-      const float scaledWidth = width * scale;
-      const float scaledHeight = dy * scale;
-      root.SetBoundRect(CRect(0, 0, TruncToInt32(scaledWidth), TruncToInt32(scaledHeight)));
-      root.NormalizeCoords(scale, minX, maxY, phi0, lambda0, k);
-      return;
+      f.scale = FrameScale(width, height);
+      f.x0 = minX;
+      f.y0 = maxY;
+      f.bProjected = 1;
+      f.phi0 = phi0;
+      f.lambda0 = lambda0;
+      f.k = k;
+      if (pOutline) {
+        const float scaledWidth = width * f.scale;
+        const float scaledHeight = dy * f.scale;
+        *pOutline = CRect(0, 0, TruncToInt32(scaledWidth), TruncToInt32(scaledHeight));
+      }
+      return f;
     }
   }
 
   const float width = right - left;
   const float dy = bottom - top;
   const float height = -dy;
-  const float scale = FrameScale(width, height);
-  root.NormalizeCoords(scale, left, top);
+  f.scale = FrameScale(width, height);
+  f.x0 = left;
+  f.y0 = top;
+  return f;
+}
+
+void NormalizeMap(CMapOb& root, const CRectF& frame, int bLongLat) {
+  CRect outline;
+  const DrawingFrame f = FrameOfMapRect(frame, bLongLat, &outline);
+  if (f.bProjected) {
+    root.SetBoundRect(outline);
+    root.NormalizeCoords(f.scale, f.x0, f.y0, f.phi0, f.lambda0, f.k);
+  } else {
+    root.NormalizeCoords(f.scale, f.x0, f.y0);
+  }
 }
 
 }  // namespace vuma::mapfiles
