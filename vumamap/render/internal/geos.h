@@ -46,6 +46,8 @@ class Context {
 
   // Takes ownership of a result of the library; null (its failure) raises GeometryError.
   Geometry Own(GEOSGeometry* g) const;
+  // Raises GeometryError with the library's last message.
+  [[noreturn]] void Fail() const;
 
   // The area the rings draw: the union of its outer rings less the union of its holes, each
   // ring first made valid (a ring that crosses itself keeps every part it encloses). Rings of
@@ -66,7 +68,6 @@ class Context {
 
  private:
   static void OnError(const char* message, void* self);
-  [[noreturn]] void Fail() const;
   // The polygons of a geometry, without the lines and points beside them.
   Geometry PolygonalPart(Geometry g) const;
   // The polygon of one ring, made valid when it is not.
