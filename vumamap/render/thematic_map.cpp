@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -91,6 +92,7 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
       const std::string why = WhyUnreadable(path);
       throw LoadError(path + ": map not loaded" + why, why.empty());
     }
+    LoadedFrame();
     return;
   }
   m_hasData = true;
@@ -120,6 +122,50 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   }
   if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
+  LoadedFrame();
+}
+
+void ThematicMap::LoadedFrame() {
+  // The load normalized in the frame of the whole map, the draw root then.
+  m_frame.reset();
+  m_renormalized = false;
+  if (m_map->HasFloatCoords())
+    m_frame = FrameOfRect(m_map->GetBoundRectF(), m_map->IsLongLat());
+}
+
+std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
+  std::string file = Utf8(m_map->GetFileStatus().m_szFullName);
+  if (file.empty()) file = m_path;
+  return need + " needs the map's coordinates, and the compiled map file " + file +
+         " was loaded without them";
+}
+
+void ThematicMap::FitView(const CMapOb& root, bool refit) {
+  if (!m_map->HasFloatCoords()) {
+    if (refit) throw LoadError(WithoutMapCoordinates("projecting an area around its middle"));
+    return;  // the compiled drawing coordinates are all there is
+  }
+  const int longLat = m_map->IsLongLat();
+  const DrawingFrame whole = FrameOfRect(m_map->GetBoundRectF(), longLat);
+  const float cut = longLat ? AntimeridianCut(root) : -std::numeric_limits<float>::infinity();
+  DrawingFrame frame = whole;
+  if (refit || std::isfinite(cut)) {
+    // Across the 180th meridian the whole map's central meridian, taken over the longitudes
+    // as they were, lies on the far side of the globe: the area is projected around its own.
+    frame = FrameAround(root, longLat, cut);
+  } else if (&root != m_map.get()) {
+    frame = FitFrame(whole, root);
+  } else if (!m_renormalized) {
+    return;  // the whole map as it was loaded
+  }
+  Renormalize(*m_map, frame);
+  m_frame = frame;
+  m_renormalized = true;
+}
+
+CPoint ThematicMap::ToDrawingPoint(double x, double y) const {
+  if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by its map coordinates"));
+  return ToDrawing(*m_frame, static_cast<float>(x), static_cast<float>(y));
 }
 
 std::vector<std::string> ThematicMap::InputFiles() const {
@@ -153,6 +199,7 @@ std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
     level = m_hasData ? std::min(std::max(m_data->GetNumDataLevels(), 1), deepest) : deepest;
   }
   if (level >= 0) m_map->PrepareLevelDrawing(level);
+  FitView(*m_map->GetDrawRoot(), view.refit);
   std::vector<CMapOb*> areas = AreasAtLevel(m_map->GetDrawRoot(), m_map->GetDrawLevel());
   if (areas.empty())
     throw LoadError("no area at level " + std::to_string(m_map->GetDrawLevel()) + " under '" +

@@ -88,6 +88,9 @@ struct ThemeFacts {
 struct View {
   int level = -1;    // -1: the level of the data's codes, or the deepest level of a map
   std::string zoom;  // the codes of the zoom root, e.g. "37" or "37 1"; empty: the whole map
+  // Project the draw root around its own middle (north up there) instead of in the whole
+  // map's projection. Needs map coordinates.
+  bool refit = false;
 };
 
 class VUMAMAP_API ThematicMap {
@@ -112,9 +115,19 @@ class VUMAMAP_API ThematicMap {
   std::vector<std::string> InputFiles() const;
 
   // Sets the draw root and draw level and returns the areas drawn, in legend order. Each call
-  // sets the whole view, whatever an earlier call set. Raises SettingError for codes that name
-  // no area and LoadError when no area is drawn.
+  // sets the whole view, whatever an earlier call set. With map
+  // coordinates the drawing coordinates are made again for the view: a zoomed area fills the
+  // frame (in the whole map's projection, or around its own middle with refit), and an area
+  // whose longitudes cross the 180th meridian is unwrapped and projected around its own
+  // middle; the whole map otherwise keeps the coordinates of its load. Raises SettingError for
+  // codes that name no area, LoadError when no area is drawn or when refit finds no map
+  // coordinates (a compiled map file loaded without them). Linear in the map's points.
   std::vector<CMapOb*> ApplyView(const View& view);
+
+  // The drawing point of a point in map coordinates (longitude and latitude on a map that has
+  // them) in the current drawing coordinates, as their normalization places it. Raises
+  // LoadError when the map was loaded without map coordinates.
+  CPoint ToDrawingPoint(double x, double y) const;
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
   // the current view, and returns what came of it; areas without a value get the theme's
@@ -137,6 +150,12 @@ class VUMAMAP_API ThematicMap {
  private:
   // The variable named by a name or a number from 1.
   int FindVariable(const std::string& spec, const char* what);
+  // Records the frame of the load's normalization.
+  void LoadedFrame();
+  // Makes the drawing coordinates of the view of `root` (see ApplyView).
+  void FitView(const CMapOb& root, bool refit);
+  // The reason given when a view needs map coordinates the load did not give.
+  std::string WithoutMapCoordinates(const std::string& need) const;
 
   std::unique_ptr<CVUMAMap> m_map;
   std::unique_ptr<CVUMAData> m_data;
@@ -144,6 +163,9 @@ class VUMAMAP_API ThematicMap {
   std::string m_path;
   bool m_hasData = false;
   bool m_standardPalette = false;
+  // The frame of the current drawing coordinates; none without map coordinates.
+  std::optional<DrawingFrame> m_frame;
+  bool m_renormalized = false;  // the drawing coordinates are no longer the load's
 };
 
 }  // namespace vuma::render

@@ -1,0 +1,195 @@
+// The thematic map's views: a zoom re-fits the drawing frame to its area, a re-projection puts
+// the area's north at the top, an area across the 180th meridian comes out whole, map
+// coordinates are forward-projected as the drawing coordinates were made, and a compiled map
+// loaded without map coordinates says what it cannot do.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "vumamap/render/area_codes.h"
+#include "vumamap/render/thematic_map.h"
+
+namespace {
+
+using vuma::render::LoadError;
+using vuma::render::ThematicMap;
+using vuma::render::View;
+
+constexpr char kSampleMap[] = VUMAMAP_SAMPLE_DIR "/nc.map";
+
+struct Extent {
+  LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+  void Add(const CPoint& p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  double Aspect() const { return double(maxX - minX) / double(maxY - minY); }
+};
+
+Extent ExtentOf(const CMapOb& area) {
+  Extent e;
+  for (const CPolygon* ring : vuma::RingsOf(&area)) {
+    for (int i = 0; i < ring->GetSize(); ++i) e.Add(ring->GetPoint(i));
+  }
+  return e;
+}
+
+CMapOb* Area(ThematicMap& map, const std::string& codes) {
+  CMapOb* area = nullptr;
+  map.Map().Find(*vuma::render::ParseCodes(codes), area);
+  return area;
+}
+
+class SampleView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    struct stat st {};
+    if (stat(kSampleMap, &st) != 0) GTEST_SKIP() << "no sample map";
+  }
+  vumatest::BoxRecorder m_boxes;  // the load's warning about the state without polygons
+};
+
+TEST_F(SampleView, AZoomFillsTheFrameWithItsAreaInTheWholeMapsProjection) {
+  ThematicMap whole;
+  whole.Load(kSampleMap, true, 0);
+  whole.ApplyView(View());
+  const Extent before = ExtentOf(*Area(whole, "37 95"));
+
+  ThematicMap map;
+  map.Load(kSampleMap, true, 0);
+  View view;
+  view.zoom = "37 95";
+  map.ApplyView(view);
+  const Extent after = ExtentOf(*Area(map, "37 95"));
+  EXPECT_EQ(after.minX, 0);
+  EXPECT_EQ(after.maxY, 0);
+  EXPECT_NEAR(std::max(after.maxX - after.minX, after.maxY - after.minY), 32000, 1);
+  // The same shape, only larger: the projection is the whole map's.
+  EXPECT_NEAR(after.Aspect(), before.Aspect(), 0.01 * before.Aspect());
+}
+
+TEST_F(SampleView, ARefitPutsTheNorthernmostPointAtTheTop) {
+  // Hyde lies east of the map's middle: in the whole map's projection its northernmost point
+  // is not its topmost.
+  struct Case {
+    bool refit;
+    bool northAtTop;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.refit);
+    ThematicMap map;
+    map.Load(kSampleMap, true, 0);
+    View view;
+    view.zoom = "37 95";
+    view.refit = c.refit;
+    map.ApplyView(view);
+    float north = -1e9f;
+    LONG northY = 0;
+    LONG top = INT32_MIN;
+    for (const CPolygon* ring : vuma::RingsOf(Area(map, "37 95"))) {
+      for (int i = 0; i < ring->GetSize(); ++i) {
+        if (ring->GetPointF(i).y > north) {
+          north = ring->GetPointF(i).y;
+          northY = ring->GetPoint(i).y;
+        }
+        top = std::max(top, ring->GetPoint(i).y);
+      }
+    }
+    EXPECT_EQ(northY == top, c.northAtTop) << northY << " " << top;
+  }
+}
+
+TEST_F(SampleView, MapCoordinatesLandOnTheDrawingPointsOfEveryView) {
+  for (const char* zoom : {"", "37", "37 55"}) {
+    for (const bool refit : {false, true}) {
+      SCOPED_TRACE(std::string(zoom) + (refit ? " refit" : ""));
+      ThematicMap map;
+      map.Load(kSampleMap, true, 0);
+      View view;
+      view.zoom = zoom;
+      view.refit = refit;
+      map.ApplyView(view);
+      for (const CPolygon* ring : vuma::RingsOf(Area(map, "37 55"))) {
+        for (int i = 0; i < ring->GetSize(); ++i) {
+          const tagVUMAPOINTF p = ring->GetPointF(i);
+          ASSERT_EQ(map.ToDrawingPoint(p.x, p.y), ring->GetPoint(i));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SampleView, ACompiledMapWithoutMapCoordinatesSaysSo) {
+  vumatest::TempDir dir;
+  {
+    CVUMAMap map;
+    ASSERT_EQ(1, map.Build(CString(kSampleMap), 0, 0));
+    ASSERT_EQ(1, map.SaveMpc(CVUMAString(dir.Path("nc.mpc").c_str())));
+  }
+  View refit;
+  refit.zoom = "37 95";
+  refit.refit = true;
+
+  ThematicMap without;
+  without.Load(dir.Path("nc.mpc"), true, 0);
+  try {
+    without.ApplyView(refit);
+    FAIL() << "no error";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("needs the map's coordinates"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("nc.mpc"), std::string::npos);
+  }
+  EXPECT_THROW(without.ToDrawingPoint(-79, 35), LoadError);
+  View zoom;
+  zoom.zoom = "37 95";
+  EXPECT_FALSE(without.ApplyView(zoom).empty());  // a zoom alone keeps the compiled points
+
+  ThematicMap with;
+  with.Load(dir.Path("nc.mpc"), true, 1);
+  EXPECT_FALSE(with.ApplyView(refit).empty());
+}
+
+// Two islands on either side of the 180th meridian, in a group, and a third far away.
+const char* const kIslands =
+    "[Map]\nMapName=Islands\nLongLat=Yes\n\n[AreaLevels]\nName=Group\nName=Island\n\n"
+    "[GeoGroup]\nName=Pair\nAreaStructure=1\n\n"
+    "[GeoUnit]\nName=West\nAreaStructure=1 1\n\n[Polygon]\n"
+    "179.2 -16.8\n179.8 -16.8\n179.8 -16.2\n179.2 -16.2\n\n"
+    "[GeoUnit]\nName=East\nAreaStructure=1 2\n\n[Polygon]\n"
+    "-179.8 -16.8\n-179.2 -16.8\n-179.2 -16.2\n-179.8 -16.2\n\n[EndGroup]\n";
+
+TEST(IslandsView, AnAreaAcrossThe180thMeridianComesOutWholeAndSideBySide) {
+  vumatest::TempDir dir;
+  const std::string path = dir.Write("islands.map", kIslands);
+  vumatest::BoxRecorder boxes;
+  for (const char* zoom : {"", "1"}) {
+    SCOPED_TRACE(zoom);
+    ThematicMap map;
+    map.Load(path, true, 0);
+    View view;
+    view.zoom = zoom;
+    view.level = 2;
+    map.ApplyView(view);
+    const Extent west = ExtentOf(*Area(map, "1 1"));
+    const Extent east = ExtentOf(*Area(map, "1 2"));
+    for (const Extent& e : {west, east}) {
+      EXPECT_GE(e.minX, 0);
+      EXPECT_LE(e.maxX, 32000);
+      EXPECT_GE(e.minY, -32000);
+      EXPECT_LE(e.maxY, 0);
+    }
+    EXPECT_LT(west.maxX, east.minX);
+    EXPECT_LT(east.minX - west.maxX, west.maxX - west.minX);  // closer than an island is wide
+    EXPECT_EQ(map.ToDrawingPoint(-179.8, -16.8),
+              map.Map().GetChild(0)->GetChild(1)->GetPoly(0)->GetPoint(0));
+  }
+}
+
+}  // namespace
