@@ -33,6 +33,12 @@ void ForEachNode(Node& root, Visit visit) {
 
 float Unwrapped(float x, float wrapBelow) { return x < wrapBelow ? x + 360.0f : x; }
 
+float Unwrapped(float x, const DrawingFrame& frame) {
+  if (x < frame.wrapBelow) return x + 360.0f;
+  if (x > frame.wrapAbove) return x - 360.0f;
+  return x;
+}
+
 struct Extent {
   float minX = kInf;
   float maxX = -kInf;
@@ -116,7 +122,7 @@ DrawingFrame FrameOfRect(const CRectF& mapRect, int bLongLat) {
 }
 
 tagVUMAPOINTF ProjectPoint(const DrawingFrame& frame, float x, float y) {
-  float px = Unwrapped(x, frame.wrapBelow);
+  float px = Unwrapped(x, frame);
   float py = y;
   if (frame.bProjected) CMapOb::Conic(&px, &py, frame.phi0, frame.lambda0, frame.k);
   return {px, py};
@@ -189,6 +195,24 @@ float AntimeridianCut(const CMapOb& root) {
     reach = std::max(reach, spans[i].to);
   }
   return widest >= 180.0f ? cut : -kInf;
+}
+
+DrawingFrame UnwrapSmallerPart(const DrawingFrame& frame, const CMapOb& root, float cut) {
+  if (!std::isfinite(cut)) return frame;
+  long long below = 0;
+  long long above = 0;
+  ForEachNode(root, [&](const CMapOb& node) {
+    for (int p = 0; p < node.GetNumPolygons(); ++p) {
+      const CPolygon& poly = *node.GetPoly(p);
+      for (int i = 0; i < poly.GetSizeF(); ++i) (poly.GetPointF(i).x < cut ? below : above) += 1;
+    }
+  });
+  DrawingFrame unwrapped = frame;
+  if (below <= above)
+    unwrapped.wrapBelow = cut;
+  else
+    unwrapped.wrapAbove = cut;
+  return unwrapped;
 }
 
 void Renormalize(CMapOb& root, const DrawingFrame& frame) {

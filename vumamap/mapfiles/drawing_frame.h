@@ -23,9 +23,10 @@ struct VUMAMAP_API DrawingFrame {
   float phi0 = 0.0f;
   float lambda0 = 0.0f;
   float k = 0.0f;
-  // Longitudes below it are taken 360 degrees further east before anything else; minus
-  // infinity (the default) unwraps nothing.
+  // Longitudes below wrapBelow are taken 360 degrees further east, those above wrapAbove 360
+  // degrees further west, before anything else; the defaults unwrap nothing.
   float wrapBelow = -std::numeric_limits<float>::infinity();
+  float wrapAbove = std::numeric_limits<float>::infinity();
 };
 
 // The frame that CVUMAMap::NormalizeCoords takes from its draw root's map rectangle `mapRect`
@@ -58,6 +59,14 @@ VUMAMAP_API CPoint ToDrawing(const DrawingFrame& frame, float x, float y);
 // whose consecutive points jump by more than 180 degrees is taken to cross the meridian
 // itself. Costs one pass over the points and a sort of the rings' longitude spans.
 VUMAMAP_API float AntimeridianCut(const CMapOb& root);
+
+// `frame` with root's subtree unwrapped at `cut` (as AntimeridianCut gives it), the part with
+// fewer points moved: those below the cut 360 degrees east, or those above it 360 degrees
+// west, so that the larger part stays where the frame draws it (Russia's tip beyond the east
+// edge of a world map, Alaska's islands beyond the west edge). `frame` itself for a cut of
+// minus infinity. Linear in the points.
+VUMAMAP_API DrawingFrame UnwrapSmallerPart(const DrawingFrame& frame, const CMapOb& root,
+                                           float cut);
 
 // Normalizes root's subtree again in `frame`: every polygon's drawing points are replaced by
 // those of its map points; a node with polygons gets the extent of its drawing points as its

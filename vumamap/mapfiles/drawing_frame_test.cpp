@@ -226,6 +226,36 @@ TEST(DrawingFrame, IslandsAcrossTheMeridianComeOutSideBySide) {
   EXPECT_LT(e.left - w.right, w.right - w.left);
 }
 
+TEST(DrawingFrame, UnwrappingMovesTheSmallerPartAcrossTheMeridian) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<tagVUMAPOINTF>> rings;
+    bool eastward;  // the part below the cut moves east; else the part above it moves west
+  };
+  std::vector<tagVUMAPOINTF> mainland;  // many points west of the meridian
+  for (int i = 0; i < 40; ++i) mainland.push_back({-165.0f + i, 60.0f + (i % 2)});
+  const std::vector<Case> cases = {
+      {"a large country and its tip across the meridian",
+       {Box(20, 42, 180, 78), Box(-180, 64, -169, 71)},
+       true},
+      {"a mainland and its islands across the meridian", {mainland, Box(172, 52, 179, 53)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMapOb root;
+    for (const auto& ring : c.rings) AddArea(root, ring);
+    const float cut = vuma::AntimeridianCut(root);
+    const DrawingFrame f = vuma::UnwrapSmallerPart(DrawingFrame(), root, cut);
+    EXPECT_EQ(f.wrapBelow, c.eastward ? cut : -INFINITY);
+    EXPECT_EQ(f.wrapAbove, c.eastward ? INFINITY : cut);
+    // The first ring, the larger part, stays where it was.
+    for (const tagVUMAPOINTF& p : c.rings[0]) EXPECT_EQ(vuma::ProjectPoint(f, p.x, p.y).x, p.x);
+  }
+  CMapOb none;
+  AddArea(none, Box(-84, 34, -75, 36.6f));
+  EXPECT_EQ(vuma::UnwrapSmallerPart(DrawingFrame(), none, kNoCut).wrapBelow, kNoCut);
+}
+
 TEST(DrawingFrame, RenormalizeReplacesPointsAndBoundsAGroupByItsAreas) {
   CMapOb root;
   CMapOb* group = AddArea(root, {});

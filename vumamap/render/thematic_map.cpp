@@ -140,7 +140,8 @@ std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
          " was loaded without them";
 }
 
-void ThematicMap::FitView(const CMapOb& root, bool refit) {
+void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, bool refit) {
+  m_areaFrames.clear();
   if (!m_map->HasFloatCoords()) {
     if (refit) throw LoadError(WithoutMapCoordinates("projecting an area around its middle"));
     return;  // the compiled drawing coordinates are all there is
@@ -149,23 +150,38 @@ void ThematicMap::FitView(const CMapOb& root, bool refit) {
   const DrawingFrame whole = FrameOfRect(m_map->GetBoundRectF(), longLat);
   const float cut = longLat ? AntimeridianCut(root) : -std::numeric_limits<float>::infinity();
   DrawingFrame frame = whole;
+  bool again = true;
   if (refit || std::isfinite(cut)) {
     // Across the 180th meridian the whole map's central meridian, taken over the longitudes
     // as they were, lies on the far side of the globe: the area is projected around its own.
     frame = FrameAround(root, longLat, cut);
   } else if (&root != m_map.get()) {
     frame = FitFrame(whole, root);
-  } else if (!m_renormalized) {
-    return;  // the whole map as it was loaded
+  } else {
+    again = m_renormalized;  // the whole map as it was loaded, unless a view changed it
   }
-  Renormalize(*m_map, frame);
+  if (again) Renormalize(*m_map, frame);
   m_frame = frame;
-  m_renormalized = true;
+  m_renormalized = again;
+  if (!longLat || std::isfinite(frame.wrapBelow)) return;
+  // In a view that unwraps nothing, an area that crosses the 180th meridian on its own (Fiji,
+  // Russia, the United States in a world map) is drawn unwrapped, whole at the edge of the
+  // map, its larger part where the map has it.
+  for (CMapOb* area : areas) {
+    const float own = AntimeridianCut(*area);
+    if (!std::isfinite(own)) continue;
+    const DrawingFrame unwrapped = UnwrapSmallerPart(frame, *area, own);
+    Renormalize(*area, unwrapped);
+    m_areaFrames.emplace(area, unwrapped);
+    m_renormalized = true;
+  }
 }
 
-CPoint ThematicMap::ToDrawingPoint(double x, double y) const {
+CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
   if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by its map coordinates"));
-  return ToDrawing(*m_frame, static_cast<float>(x), static_cast<float>(y));
+  const auto own = m_areaFrames.find(area);
+  const DrawingFrame& frame = own != m_areaFrames.end() ? own->second : *m_frame;
+  return ToDrawing(frame, static_cast<float>(x), static_cast<float>(y));
 }
 
 std::vector<std::string> ThematicMap::InputFiles() const {
@@ -199,11 +215,11 @@ std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
     level = m_hasData ? std::min(std::max(m_data->GetNumDataLevels(), 1), deepest) : deepest;
   }
   if (level >= 0) m_map->PrepareLevelDrawing(level);
-  FitView(*m_map->GetDrawRoot(), view.refit);
   std::vector<CMapOb*> areas = AreasAtLevel(m_map->GetDrawRoot(), m_map->GetDrawLevel());
   if (areas.empty())
     throw LoadError("no area at level " + std::to_string(m_map->GetDrawLevel()) + " under '" +
                     Utf8(m_map->GetDrawRoot()->GetName()) + "'");
+  FitView(*m_map->GetDrawRoot(), areas, view.refit);
   return areas;
 }
 

@@ -5,6 +5,7 @@
 // Calls the library only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -119,15 +120,17 @@ class VUMAMAP_API ThematicMap {
   // coordinates the drawing coordinates are made again for the view: a zoomed area fills the
   // frame (in the whole map's projection, or around its own middle with refit), and an area
   // whose longitudes cross the 180th meridian is unwrapped and projected around its own
-  // middle; the whole map otherwise keeps the coordinates of its load. Raises SettingError for
+  // middle; the whole map otherwise keeps the coordinates of its load, but for the areas drawn
+  // that cross that meridian on their own, which are unwrapped. Raises SettingError for
   // codes that name no area, LoadError when no area is drawn or when refit finds no map
   // coordinates (a compiled map file loaded without them). Linear in the map's points.
   std::vector<CMapOb*> ApplyView(const View& view);
 
   // The drawing point of a point in map coordinates (longitude and latitude on a map that has
-  // them) in the current drawing coordinates, as their normalization places it. Raises
-  // LoadError when the map was loaded without map coordinates.
-  CPoint ToDrawingPoint(double x, double y) const;
+  // them) in the current drawing coordinates, as their normalization places it: in the frame
+  // of the view, or of `area` when the view drew it unwrapped on its own. Raises LoadError
+  // when the map was loaded without map coordinates.
+  CPoint ToDrawingPoint(double x, double y, const CMapOb* area = nullptr) const;
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
   // the current view, and returns what came of it; areas without a value get the theme's
@@ -152,8 +155,9 @@ class VUMAMAP_API ThematicMap {
   int FindVariable(const std::string& spec, const char* what);
   // Records the frame of the load's normalization.
   void LoadedFrame();
-  // Makes the drawing coordinates of the view of `root` (see ApplyView).
-  void FitView(const CMapOb& root, bool refit);
+  // Makes the drawing coordinates of the view of `root`, whose areas drawn are `areas` (see
+  // ApplyView).
+  void FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, bool refit);
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 
@@ -165,6 +169,8 @@ class VUMAMAP_API ThematicMap {
   bool m_standardPalette = false;
   // The frame of the current drawing coordinates; none without map coordinates.
   std::optional<DrawingFrame> m_frame;
+  // The areas drawn unwrapped on their own across the 180th meridian, and their frames.
+  std::map<const CMapOb*, DrawingFrame> m_areaFrames;
   bool m_renormalized = false;  // the drawing coordinates are no longer the load's
 };
 

@@ -192,4 +192,41 @@ TEST(IslandsView, AnAreaAcrossThe180thMeridianComesOutWholeAndSideBySide) {
   }
 }
 
+// A world of one large country and an island state whose two islands lie on either side of
+// the 180th meridian: the world needs no unwrapping, the island state does. The country's
+// edges run in steps of 85 degrees, as a ring's points follow each other in real maps.
+const char* const kWorld =
+    "[Map]\nMapName=World\nLongLat=Yes\n\n[AreaLevels]\nName=Country\n\n"
+    "[GeoUnit]\nName=Large\nAreaStructure=1\n\n[Polygon]\n"
+    "-170 -50\n-85 -50\n0 -50\n85 -50\n170 -50\n170 60\n85 60\n0 60\n-85 60\n-170 60\n\n"
+    "[GeoUnit]\nName=Islands\nAreaStructure=2\n\n[Polygon]\n"
+    "179.2 -16.8\n179.8 -16.8\n179.8 -16.2\n179.2 -16.2\n\n[Polygon]\n"
+    "-179.8 -16.8\n-179.2 -16.8\n-179.2 -16.2\n-179.8 -16.2\n";
+
+TEST(IslandsView, InAWholeWorldAnAreaAcrossThe180thMeridianIsUnwrappedOnItsOwn) {
+  vumatest::TempDir dir;
+  const std::string path = dir.Write("world.map", kWorld);
+  vumatest::BoxRecorder boxes;
+  ThematicMap map;
+  map.Load(path, true, 0);
+  const CPolygon& large = *map.Map().GetChild(0)->GetPoly(0);
+  const std::vector<CPoint> loaded(large.GetData(), large.GetData() + large.GetSize());
+  const std::vector<CMapOb*> areas = map.ApplyView(View());
+  ASSERT_EQ(areas.size(), 2u);
+  // The large country keeps the drawing points of the load.
+  EXPECT_EQ(std::vector<CPoint>(large.GetData(), large.GetData() + large.GetSize()), loaded);
+  const CPolygon& west = *areas[1]->GetPoly(0);
+  const CPolygon& east = *areas[1]->GetPoly(1);
+  Extent w, e;
+  for (int i = 0; i < 4; ++i) {
+    w.Add(west.GetPoint(i));
+    e.Add(east.GetPoint(i));
+  }
+  EXPECT_LT(w.maxX, e.minX);
+  EXPECT_LT(e.minX - w.maxX, w.maxX - w.minX);
+  // A point of the island east of the meridian is placed where that island is drawn.
+  EXPECT_EQ(map.ToDrawingPoint(-179.8, -16.8, areas[1]), east.GetPoint(0));
+  EXPECT_EQ(map.ToDrawingPoint(170, -50, areas[0]), large.GetPoint(4));
+}
+
 }  // namespace
