@@ -63,11 +63,13 @@ void BM_LabelGrid(benchmark::State& state) {
     outlines.push_back(vuma::render::DissolvedOutline(*grid->GetChild(i)));
   std::vector<vuma::render::LabelRequest> requests;
   for (std::size_t i = 0; i < outlines.size(); ++i)
-    requests.push_back({&outlines[i], "District " + std::to_string(i)});
+    requests.push_back({&outlines[i], {}, "District " + std::to_string(i)});
   // A district 100 pixels across: every label fits.
   for (auto _ : state) {
     std::vector<vuma::render::Label> labels =
-        vuma::render::PlaceLabels(requests, kCell / 100.0, vuma::render::EstimatedTextWidth);
+        vuma::render::PlaceLabels(requests, kCell / 100.0, [](const std::string& text) {
+          return vuma::render::TextSize{6.0 * text.size(), 12};
+        });
     benchmark::DoNotOptimize(labels.data());
   }
   state.SetComplexityN(static_cast<long long>(n) * n);

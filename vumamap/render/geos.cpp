@@ -42,7 +42,7 @@ Geometry Context::PolygonalPart(Geometry g) const {
   return UnionOf(std::move(parts));
 }
 
-Geometry Context::RingPolygon(const RingView& ring) const {
+Geometry Context::LinearRing(const RingView& ring) const {
   // The ring closed, without repeated points; fewer than three distinct points make no area.
   std::vector<double> xy;
   xy.reserve(2 * static_cast<std::size_t>(ring.size) + 2);
@@ -62,9 +62,23 @@ Geometry Context::RingPolygon(const RingView& ring) const {
   GEOSCoordSequence* seq = GEOSCoordSeq_copyFromBuffer_r(
       m_handle, xy.data(), static_cast<unsigned>(xy.size() / 2), 0, 0);
   if (!seq) Fail();
-  GEOSGeometry* shell = GEOSGeom_createLinearRing_r(m_handle, seq);
-  if (!shell) Fail();
-  Geometry polygon = Own(GEOSGeom_createPolygon_r(m_handle, shell, nullptr, 0));
+  return Own(GEOSGeom_createLinearRing_r(m_handle, seq));
+}
+
+Geometry Context::PolygonOf(const RingView& shell, const std::vector<RingView>& holes,
+                            double tolerance) const {
+  Geometry outer = LinearRing(shell);
+  if (!outer) return nullptr;
+  std::vector<Geometry> inner;
+  for (const RingView& hole : holes) {
+    if (Geometry ring = LinearRing(hole)) inner.push_back(std::move(ring));
+  }
+  // The polygon takes the rings.
+  std::vector<GEOSGeometry*> raw;
+  for (Geometry& ring : inner) raw.push_back(ring.release());
+  Geometry polygon = Own(GEOSGeom_createPolygon_r(m_handle, outer.release(), raw.data(),
+                                                  static_cast<unsigned>(raw.size())));
+  if (tolerance > 0) polygon = Own(GEOSSimplify_r(m_handle, polygon.get(), tolerance));
   const char valid = GEOSisValid_r(m_handle, polygon.get());
   if (valid == 2) Fail();
   if (valid == 1) return polygon;
@@ -111,7 +125,7 @@ Geometry Context::AreaOf(const std::vector<RingView>& rings) const {
   std::vector<Geometry> outers;
   std::vector<Geometry> holes;
   for (const RingView& ring : rings) {
-    Geometry polygon = RingPolygon(ring);
+    Geometry polygon = PolygonOf(ring, {});
     if (polygon) (ring.hole ? holes : outers).push_back(std::move(polygon));
   }
   Geometry area = UnionOf(std::move(outers));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "vumamap/render/internal/geos.h"
@@ -64,34 +65,81 @@ class BoxGrid {
   std::unordered_map<long long, std::vector<std::size_t>> m_cells;
 };
 
-}  // namespace
-
-double EstimatedTextWidth(const std::string& text, double fontSize) {
-  std::size_t characters = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++characters;  // continuation bytes are not characters
+double RingArea(const geos::RingView& ring) {
+  double twice = 0;
+  for (int i = 0, j = ring.size - 1; i < ring.size; j = i++) {
+    twice += static_cast<double>(ring.points[j].x) * ring.points[i].y -
+             static_cast<double>(ring.points[i].x) * ring.points[j].y;
   }
-  return 0.6 * fontSize * static_cast<double>(characters);
+  return std::fabs(twice) / 2;
 }
 
+// Whether every point of `inner` lies within the bounding box of `outer`.
+bool WithinBox(const geos::RingView& inner, const geos::RingView& outer) {
+  LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+  for (int i = 0; i < outer.size; ++i) {
+    minX = std::min(minX, outer.points[i].x);
+    maxX = std::max(maxX, outer.points[i].x);
+    minY = std::min(minY, outer.points[i].y);
+    maxY = std::max(maxY, outer.points[i].y);
+  }
+  for (int i = 0; i < inner.size; ++i) {
+    const CPoint& p = inner.points[i];
+    if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) return false;
+  }
+  return true;
+}
+
+// The piece of an area a label goes in: its largest outer ring, with the holes inside it,
+// simplified to `tolerance`. A label sits in one piece, and the largest holds the largest
+// circle but for odd shapes; taking it alone spares uniting an area's islands, and detail
+// finer than the tolerance (half a pixel) changes no label but costs the checks. Linear in
+// the points, then O(n log n) in what the simplification keeps.
+geos::Geometry LabelPiece(const geos::Context& geos, const std::vector<geos::RingView>& rings,
+                          double tolerance) {
+  const geos::RingView* largest = nullptr;
+  double largestArea = -1;
+  for (const geos::RingView& ring : rings) {
+    if (ring.hole) continue;
+    const double area = RingArea(ring);
+    if (area > largestArea) {
+      largest = &ring;
+      largestArea = area;
+    }
+  }
+  if (!largest) return nullptr;
+  std::vector<geos::RingView> holes;
+  for (const geos::RingView& ring : rings) {
+    if (ring.hole && WithinBox(ring, *largest)) holes.push_back(ring);
+  }
+  return geos.PolygonOf(*largest, holes, tolerance);
+}
+
+}  // namespace
+
 std::vector<Label> PlaceLabels(const std::vector<LabelRequest>& requests, double unitsPerPixel,
-                               const TextWidth& width, const LabelStyle& style) {
+                               const TextMeasure& measure) {
   std::vector<Label> labels;
   if (!(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel)) return labels;
   const geos::Context geos;
-  const double pad = style.padding * unitsPerPixel;
+  const double pad = kLabelPadding * unitsPerPixel;
   const double tolerance = 0.5 * unitsPerPixel;
 
   std::vector<geos::Geometry> areas(requests.size());
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const LabelRequest& r = requests[i];
-    if (r.text.empty() || !r.outline || r.outline->empty()) continue;
+    if (r.text.empty()) continue;
     std::vector<geos::RingView> rings;
-    for (const Ring& ring : *r.outline)
-      rings.push_back({ring.points.data(), static_cast<int>(ring.points.size()), ring.hole});
-    geos::Geometry area = geos.AreaOf(rings);
-    if (GEOSisEmpty_r(geos.Handle(), area.get()) == 1) continue;
+    if (r.outline) {
+      for (const Ring& ring : *r.outline)
+        rings.push_back({ring.points.data(), static_cast<int>(ring.points.size()), ring.hole});
+    } else {
+      for (const CPolygon* ring : r.rings)
+        rings.push_back({ring->GetData(), ring->GetSize(), ring->IsHole() != 0});
+    }
+    geos::Geometry area = LabelPiece(geos, rings, tolerance);
+    if (!area || GEOSisEmpty_r(geos.Handle(), area.get()) == 1) continue;
     const geos::Geometry circle =
         geos.Own(GEOSMaximumInscribedCircle_r(geos.Handle(), area.get(), tolerance));
     const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos.Handle(), circle.get());
@@ -99,9 +147,9 @@ std::vector<Label> PlaceLabels(const std::vector<LabelRequest>& requests, double
     if (!seq || !GEOSCoordSeq_getXY_r(geos.Handle(), seq, 0, &cx, &cy) ||
         !GEOSCoordSeq_getXY_r(geos.Handle(), seq, 1, &ex, &ey))
       continue;
-    const double w = width(r.text, style.fontSize) * unitsPerPixel;
-    const double h = 1.2 * style.fontSize * unitsPerPixel;
-    candidates.push_back({i, cx, cy, std::hypot(ex - cx, ey - cy), w, h});
+    const TextSize size = measure(r.text);
+    candidates.push_back({i, cx, cy, std::hypot(ex - cx, ey - cy), size.width * unitsPerPixel,
+                          size.height * unitsPerPixel});
     areas[i] = std::move(area);
   }
   if (candidates.empty()) return labels;

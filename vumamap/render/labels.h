@@ -13,8 +13,10 @@
 
 namespace vuma::render {
 
+// An area, by its outline or else its rings, in drawing coordinates, and its text.
 struct LabelRequest {
-  const Outline* outline = nullptr;  // the area, in drawing coordinates
+  const Outline* outline = nullptr;
+  std::vector<const CPolygon*> rings;
   std::string text;
 };
 
@@ -29,16 +31,16 @@ struct Label {
   double height = 0;
 };
 
-// The width in page pixels of a text set in the labels' font at `fontSize` pixels.
-using TextWidth = std::function<double(const std::string& text, double fontSize)>;
-
-// A rough width for a sans-serif font: 0.6 of the size per character (UTF-8 aware).
-VUMAMAP_API double EstimatedTextWidth(const std::string& text, double fontSize);
-
-struct LabelStyle {
-  double fontSize = 10;  // pixels of the page
-  double padding = 2;    // pixels kept free around the text, inside the area and between labels
+struct TextSize {
+  double width = 0;
+  double height = 0;
 };
+
+// The size in page pixels of a text in the labels' font.
+using TextMeasure = std::function<TextSize(const std::string& text)>;
+
+// Pixels kept free around a label's text, inside its area and between labels.
+constexpr double kLabelPadding = 2;
 
 // Places the labels of the requests on a page where one pixel is `unitsPerPixel` drawing
 // units. The areas with the most room are served first; a label whose padded box does not fit
@@ -48,7 +50,6 @@ struct LabelStyle {
 // test each and a grid lookup for the overlaps. Raises std::runtime_error when the geometry
 // library fails.
 VUMAMAP_API std::vector<Label> PlaceLabels(const std::vector<LabelRequest>& requests,
-                                           double unitsPerPixel, const TextWidth& width,
-                                           const LabelStyle& style = LabelStyle());
+                                           double unitsPerPixel, const TextMeasure& measure);
 
 }  // namespace vuma::render

@@ -65,9 +65,12 @@ void ExpectNoOverlap(const std::vector<Label>& labels) {
   }
 }
 
-// One pixel is one drawing unit; every character 6 pixels wide at the default size.
+// Every character 6 pixels wide, a line 12 pixels high.
+vuma::render::TextSize Measure(const std::string& text) { return {6.0 * text.size(), 12}; }
+
+// One pixel is one drawing unit.
 std::vector<Label> Place(const std::vector<LabelRequest>& requests) {
-  return PlaceLabels(requests, 1.0, vuma::render::EstimatedTextWidth);
+  return PlaceLabels(requests, 1.0, Measure);
 }
 
 TEST(Labels, WhereTheyGoAndWhichAreLeftOut) {
@@ -97,7 +100,8 @@ TEST(Labels, WhereTheyGoAndWhichAreLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<LabelRequest> requests;
-    for (std::size_t i = 0; i < c.areas.size(); ++i) requests.push_back({&c.areas[i], c.texts[i]});
+    for (std::size_t i = 0; i < c.areas.size(); ++i)
+      requests.push_back({&c.areas[i], {}, c.texts[i]});
     const std::vector<Label> labels = Place(requests);
     std::vector<std::size_t> placed;
     for (const Label& l : labels) {
@@ -110,11 +114,6 @@ TEST(Labels, WhereTheyGoAndWhichAreLeftOut) {
   }
 }
 
-TEST(Labels, TextWidthCountsCharactersNotBytes) {
-  EXPECT_DOUBLE_EQ(vuma::render::EstimatedTextWidth("Zürich", 10), 36);
-  EXPECT_DOUBLE_EQ(vuma::render::EstimatedTextWidth("", 10), 0);
-}
-
 TEST(Labels, TheSampleCountiesKeepTheirLabelsApartAndInside) {
   const std::string path = VUMAMAP_SAMPLE_DIR "/nc.map";
   struct stat st {};
@@ -124,19 +123,16 @@ TEST(Labels, TheSampleCountiesKeepTheirLabelsApartAndInside) {
   ASSERT_EQ(1, map.Build(CString(path), 0, 0));
   AfxSetMessageBoxHandler(nullptr);
   std::vector<Outline> outlines;
-  std::vector<std::string> names;
+  std::vector<LabelRequest> requests;
   for (CMapOb* county : vuma::AreasAtLevel(&map, 2)) {
     outlines.push_back(vuma::render::DissolvedOutline(*county));
-    names.push_back(county->GetName().ToUtf8());
+    requests.push_back({nullptr, vuma::RingsOf(county), county->GetName().ToUtf8()});
   }
-  std::vector<LabelRequest> requests;
-  for (std::size_t i = 0; i < outlines.size(); ++i) requests.push_back({&outlines[i], names[i]});
 
   std::size_t wide = 0;
   for (const double pagePixels : {1800.0, 900.0, 300.0}) {
     SCOPED_TRACE(pagePixels);
-    const std::vector<Label> labels =
-        PlaceLabels(requests, 32000 / pagePixels, vuma::render::EstimatedTextWidth);
+    const std::vector<Label> labels = PlaceLabels(requests, 32000 / pagePixels, Measure);
     for (const Label& l : labels) ExpectInside(l, outlines[l.request]);
     ExpectNoOverlap(labels);
     if (pagePixels == 1800.0) {

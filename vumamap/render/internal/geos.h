@@ -55,6 +55,12 @@ class Context {
   // O(n log n) in the points.
   Geometry AreaOf(const std::vector<RingView>& rings) const;
 
+  // The polygon of a shell and holes that lie inside it, first simplified to `tolerance` (0:
+  // not), then made valid when it is not; null when the shell has fewer than three distinct
+  // points. O(n log n) in the points.
+  Geometry PolygonOf(const RingView& shell, const std::vector<RingView>& holes,
+                     double tolerance = 0) const;
+
   // The union of polygonal geometries, consumed. Linear for parts that meet edge to edge
   // without overlapping (a coverage), O(n log n) in the points otherwise.
   Geometry UnionOf(std::vector<Geometry> parts) const;
@@ -70,8 +76,8 @@ class Context {
   static void OnError(const char* message, void* self);
   // The polygons of a geometry, without the lines and points beside them.
   Geometry PolygonalPart(Geometry g) const;
-  // The polygon of one ring, made valid when it is not.
-  Geometry RingPolygon(const RingView& ring) const;
+  // The ring as a closed GEOS ring; null for fewer than three distinct points.
+  Geometry LinearRing(const RingView& ring) const;
   void AddRings(const GEOSGeometry* polygon, Outline& out) const;
   double AreaOfGeometry(const GEOSGeometry* g) const;
 
