@@ -1120,6 +1120,229 @@ class ImportTest(Workspace):
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ["big.geojson", "counties.geojson", "nc.map", "nc.mdf"])
 
+def map_rings(path):
+    """The outer rings of every area of a map file, by area name, in map coordinates."""
+    rings, name, ring = {}, None, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("Name="):
+                name = line[5:]
+            elif line == "[Polygon]":
+                ring = []
+                rings.setdefault(name, []).append(ring)
+            elif line.startswith("Hole="):
+                rings[name].pop()
+                ring = None
+            elif line.startswith("["):
+                ring = None
+            elif ring is not None and line:
+                x, y = line.split()[:2]
+                ring.append((float(x), float(y)))
+    return rings
+
+
+def map_frame(root):
+    """The map group's placement: a function from drawing points to page points."""
+    group = root.find(f".//{SVG}g[@class='map']")
+    nums = [float(v) for v in re.findall(r"-?[\d.]+(?:e-?\d+)?", group.get("transform"))]
+    tx, ty, scale, left, top = nums
+    return lambda x, y: (tx + (x + left) * scale, ty + (top - y) * scale)
+
+
+def areas_of(root):
+    """The drawing rings of every area path, by area name."""
+    return {p.find(f"{SVG}title").text.split(" (")[0]: parse_path(p.get("d"))
+            for p in root.findall(f".//{SVG}path[@class='area']")}
+
+
+def on_segment(p, a, b, tolerance=0.5):
+    (px, py), (ax, ay), (bx, by) = p, a, b
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+    t = 0 if length2 == 0 else max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / length2))
+    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2 <= tolerance ** 2
+
+
+ISLANDS = """[Map]
+MapName=Islands
+LongLat=Yes
+
+[AreaLevels]
+Name=Group
+Name=Island
+
+[GeoGroup]
+Name=Pair
+AreaStructure=1
+
+[GeoUnit]
+Name=West
+AreaStructure=1 1
+
+[Polygon]
+179.2 -16.8
+179.8 -16.8
+179.8 -16.2
+179.2 -16.2
+
+[GeoUnit]
+Name=East
+AreaStructure=1 2
+
+[Polygon]
+-179.8 -16.8
+-179.2 -16.8
+-179.2 -16.2
+-179.8 -16.2
+
+[EndGroup]
+"""
+
+
+class CartographyTest(Workspace):
+    COUNTIES = ("Wake", "Dare", "Cherokee", "Mecklenburg", "Ashe")
+
+    def test_hit_by_longitude_and_latitude_names_the_county(self):
+        rings = map_rings(self.map)
+        for name in self.COUNTIES:
+            with self.subTest(name=name):
+                ring = max(rings[name], key=len)
+                lon = sum(x for x, _ in ring) / len(ring)
+                lat = sum(y for _, y in ring) / len(ring)
+                self.assertTrue(inside(ring, lon, lat))
+                for args in ((self.map,), (self.mdf, "--zoom", "37"), (self.mdf, "--refit")):
+                    r = run("hit", *args, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(r.stdout.split("\t")[1].strip(), name, args)
+        r = run("hit", self.map, "--lonlat", "-70", "35", "-q")
+        self.assertEqual(r.stdout.strip(), "no area at -70 35")
+
+    def test_re_projection_needs_map_coordinates(self):
+        # A data file loads its compiled map without them once the compiled map is the newer.
+        self.assertEqual(run("compile", self.map).returncode, 0)
+        for args in (("render", self.mdf, "-o", self.path("x.svg"), "--zoom", "37 95", "--refit"),
+                     ("hit", self.mdf, "--lonlat", "-78.6", "35.8")):
+            with self.subTest(args=args[0]):
+                r = run(*args, "-q")
+                self.assertEqual(r.returncode, 1, r.stderr)
+                lines = r.stderr.strip().split("\n")
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertIn("needs the map's coordinates", lines[0])
+                self.assertIn("nc.mpc was loaded without them", lines[0])
+        self.assertFalse(os.path.exists(self.path("x.svg")))
+        # Given directly, a compiled map is read with them.
+        r = run("hit", self.path("nc.mpc"), "--lonlat", "-78.6", "35.8", "-q")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("\tWake", r.stdout)
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--zoom", "37 95", "-q")
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def render(self, *options, source=None):
+        out = self.path("out.svg")
+        r = run("render", source or self.mdf, "-o", out, "-q", *options)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return ET.parse(out).getroot()
+
+    def test_an_upper_level_is_drawn_by_its_outline_without_the_county_borders(self):
+        counties = areas_of(self.render())
+        owners = {}
+        for name, rings in counties.items():
+            for ring in rings:
+                for a, b in zip(ring, ring[1:] + ring[:1]):
+                    owners.setdefault(tuple(sorted((a, b))), set()).add(name)
+        inner = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+                 for (a, b), who in owners.items() if len(who) > 1]
+        self.assertGreater(len(inner), 200)
+        state = areas_of(self.render("--level", "1"))
+        self.assertEqual(list(state), ["North Carolina"])
+        rings = state["North Carolina"]
+        self.assertEqual(len(rings), 6)  # the border and five islands
+        for point in inner:
+            self.assertFalse(any(on_segment(point, a, b) for ring in rings
+                                 for a, b in zip(ring, ring[1:] + ring[:1])), point)
+
+    def test_borders_draw_the_state_once_and_thicker_over_the_counties(self):
+        root = self.render("--borders", "1")
+        self.assertEqual(len(areas_of(root)), 100)
+        group = root.find(f".//{SVG}g[@class='borders']")
+        borders = group.findall(f"{SVG}path[@class='border']")
+        self.assertEqual(len(borders), 1)
+        self.assertEqual(len(parse_path(borders[0].get("d"))), 6)
+        outline = float(root.find(f".//{SVG}g[@class='map']").get("stroke-width"))
+        self.assertGreater(float(group.get("stroke-width")), 2 * outline)
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--borders", "2", "-q")
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn("the level must be from 0 to 1", r.stderr)
+
+    def test_a_zoom_fills_the_picture_with_its_area(self):
+        width = 1000
+        whole = self.render()
+        page = map_frame(whole)
+        before = [page(x, y) for ring in areas_of(whole)["Hyde"] for x, y in ring]
+        root = self.render("--zoom", "37 95", "--width", str(width))
+        page = map_frame(root)
+        points = [page(x, y) for ring in areas_of(root)["Hyde"] for x, y in ring]
+        xs = [x for x, _ in points]
+        ys = [y for _, y in points]
+        self.assertGreaterEqual(min(xs), 20 - 0.5)
+        self.assertLessEqual(max(xs), width - 20 + 0.5)
+        self.assertLessEqual(max(ys), float(root.get("height")) - 20 + 0.5)
+        # It fills the room beside the legend: wider than half the page, and many times as
+        # wide as in the whole map.
+        self.assertGreater(max(xs) - min(xs), 0.5 * (width - 40))
+        self.assertGreater(max(xs) - min(xs), 5 * (max(x for x, _ in before) - min(x for x, _ in before)))
+
+    def test_a_zoom_across_the_180th_meridian_keeps_the_islands_side_by_side(self):
+        islands = self.path("islands.map")
+        with open(islands, "w", encoding="utf-8") as f:
+            f.write(ISLANDS)
+        for options in (("--zoom", "1"), ("--zoom", "1", "--refit"), ()):
+            with self.subTest(options=options):
+                root = self.render("--level", "2", *options, source=islands)
+                page = map_frame(root)
+                width, height = float(root.get("width")), float(root.get("height"))
+                boxes = {}
+                for name, rings in areas_of(root).items():
+                    points = [page(x, y) for ring in rings for x, y in ring]
+                    for x, y in points:
+                        self.assertTrue(0 <= x <= width and 0 <= y <= height, (name, x, y))
+                    boxes[name] = (min(x for x, _ in points), max(x for x, _ in points))
+                west, east = boxes["West"], boxes["East"]
+                self.assertLess(west[1], east[0])
+                self.assertLess(east[0] - west[1], west[1] - west[0])
+
+    def test_labels_name_the_areas_they_fit_in(self):
+        root = self.render("--labels", "--width", "1400")
+        labels = [t.text for t in root.iter(f"{SVG}text") if t.get("class") == "label"]
+        self.assertGreater(len(labels), 30)
+        self.assertTrue(set(labels) <= set(areas_of(root)))
+        values = self.render("--labels", "value", "--var", "BIR74", "--width", "1400")
+        texts = [t.text for t in values.iter(f"{SVG}text") if t.get("class") == "label"]
+        self.assertTrue(texts and all(re.fullmatch(r"[\d,]+", t) for t in texts), texts)
+        for args in (("--labels=names",), ("--labels", "value", "--level", "1")):
+            r = run("render", self.map, "-o", self.path("x.svg"), *args, "-q")
+            self.assertEqual(r.returncode, 2, r.stderr)
+
+    def test_hit_at_the_centre_of_a_county_in_the_picture_names_it(self):
+        for options in ((), ("--zoom", "37", "--refit", "--width", "700")):
+            with self.subTest(options=options):
+                root = self.render(*options)
+                page = map_frame(root)
+                counties = areas_of(root)
+                checked = 0
+                for name in self.COUNTIES:
+                    ring = [page(x, y) for x, y in max(counties[name], key=len)]
+                    cx = (min(x for x, _ in ring) + max(x for x, _ in ring)) / 2
+                    cy = (min(y for _, y in ring) + max(y for _, y in ring)) / 2
+                    if not inside(ring, cx, cy):
+                        continue
+                    r = run("hit", self.mdf, "--svg", "%.2f" % cx, "%.2f" % cy, "-q", *options)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(r.stdout.split("\t")[1], name)
+                    checked += 1
+                self.assertGreaterEqual(checked, 3)
+
 
 def main():
     global VUMAMAP, SAMPLE

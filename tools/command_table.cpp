@@ -14,11 +14,14 @@ const std::vector<Command>& Commands() {
        "\n"
        "Draws every area at the draw level under the draw root, filled with the colour\n"
        "of its legend interval, with the title and the legend; a map file alone is drawn\n"
-       "as outlines. The output's extension picks the format. The title wraps to the\n"
-       "page, and the legend goes beside or below the map, wherever the map is larger.\n"
-       "Hovering an area of the SVG in a browser shows its name and value.\n",
+       "as outlines. An area above the areas with polygons (a state drawn by its\n"
+       "counties) is drawn by its outer boundary; an area whose pieces lie on both sides\n"
+       "of the 180th meridian is drawn whole. The output's extension picks the format.\n"
+       "The title wraps to the page, and the legend goes beside or below the map,\n"
+       "wherever the map is larger. Hovering an area of the SVG in a browser shows its\n"
+       "name and value.\n",
        kOutputOption | kOutputRequired | kPageOptions | kThemeOptions | kViewOptions |
-           kStyleOptions,
+           kStyleOptions | kFrameOptions | kDrawOptions,
        1, 1, "no file given", RunRender},
       {"legend", "legend DATA.mdf                  print the legend as a table",
        "usage: vumamap legend DATA.mdf [OPTIONS]\n"
@@ -50,14 +53,18 @@ const std::vector<Command>& Commands() {
        "Lists the standard palettes that --palette takes, with their kind, family and\n"
        "colours at N classes (default 5); with -o draws them as a sheet of swatches.\n",
        kOutputOption | kPageOptions | kIntervalsOption, 0, 0, "", RunPalettes},
-      {"hit", "hit FILE X Y                     name the area under a drawing point",
-       "usage: vumamap hit FILE X Y [--level N] [--zoom CODES]\n"
+      {"hit", "hit FILE X Y                     name the area under a point",
+       "usage: vumamap hit FILE X Y [--lonlat | --svg] [OPTIONS]\n"
        "\n"
        "Prints the codes and name (and value, for a map data file) of the area at the\n"
-       "draw level whose outline contains the drawing point (X, Y). Drawing coordinates\n"
-       "run from 0 to 32000 along the longer side, y from 0 at the top to negative\n"
-       "values below.\n",
-       kViewOptions, 3, 3, "wants FILE X Y", RunHit},
+       "draw level that contains the point (X, Y). Without --lonlat or --svg, X and Y\n"
+       "are drawing coordinates of the view: from 0 to 32000 along the longer side of\n"
+       "the area shown, y from 0 at the top to negative values below. With --lonlat\n"
+       "they are a longitude and a latitude, with --svg a point of the picture that\n"
+       "render draws with the same options.\n",
+       kThemeOptions | kViewOptions | kFrameOptions | kPageOptions | kStyleOptions |
+           kPointOptions,
+       3, 3, "wants FILE X Y", RunHit},
       {"serve", "serve DATA.mdf|MAP               show the map in a browser, every setting live",
        "usage: vumamap serve DATA.mdf|MAP [--port N] [--host ADDR] [--open]\n"
        "\n"

@@ -1,11 +1,16 @@
-// vumamap hit: the areas at the draw level under a drawing point.
+// vumamap hit: the areas at the draw level under a point given in drawing coordinates, by
+// longitude and latitude, or as a point of the rendered picture.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/page_layout.h"
+#include "vumamap/render/scene.h"
 
 namespace vuma::cli {
 
@@ -20,14 +25,51 @@ LONG Coordinate(const char* name, const std::string& text) {
   return value;
 }
 
+double Number(const char* name, const std::string& text) {
+  double value = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  const auto res = std::from_chars(begin, end, value);
+  if (res.ec != std::errc() || res.ptr != end || begin == end || !std::isfinite(value))
+    throw UsageError(std::string(name) + " wants a number, not '" + text + "'");
+  return value;
+}
+
+// The drawing coordinate nearest to v, held to the coordinates' range.
+LONG Nearest(double v) {
+  return static_cast<LONG>(std::lround(std::clamp(v, double(INT32_MIN), double(INT32_MAX))));
+}
+
 }  // namespace
 
 int RunHit(const Options& o) {
-  const CPoint pt(Coordinate("X", o.files[1]), Coordinate("Y", o.files[2]));
+  const bool drawing = o.point == PointKind::kDrawing;
+  const LONG dx = drawing ? Coordinate("X", o.files[1]) : 0;
+  const LONG dy = drawing ? Coordinate("Y", o.files[2]) : 0;
+  const double x = drawing ? dx : Number(o.point == PointKind::kLonLat ? "LON" : "X", o.files[1]);
+  const double y = drawing ? dy : Number(o.point == PointKind::kLonLat ? "LAT" : "Y", o.files[2]);
+
   render::ThematicMap map;
-  Load(map, o.files[0], o.quiet, 0);
+  Load(map, o.files[0], o.quiet, 1);
+  const std::vector<CMapOb*> areas = map.ApplyView(o.view);
+  if (map.HasData()) map.ApplyTheme(o.theme);
+  CPoint pt(dx, dy);
+  if (o.point == PointKind::kLonLat) pt = map.ToDrawingPoint(x, y);  // raises without a frame
+  if (o.point == PointKind::kSvg) {
+    // The picture render draws with the same options, and the point under its page point.
+    const render::PageLayout layout =
+        render::LayoutPage(render::BuildScene(map, areas, o.style), o.page);
+    if (!layout.hasMap) {
+      std::printf("no area at %s %s\n", o.files[1].c_str(), o.files[2].c_str());
+      return 0;
+    }
+    pt = CPoint(Nearest(layout.map.DrawingX(x)), Nearest(layout.map.DrawingY(y)));
+  }
   int found = 0;
-  for (CMapOb* area : map.ApplyView(o.view)) {
+  for (CMapOb* area : areas) {
+    // An area drawn unwrapped across the 180th meridian has its own frame.
+    if (o.point == PointKind::kLonLat) pt = map.ToDrawingPoint(x, y, area);
     if (!AreaContains(area, pt)) continue;
     ++found;
     std::printf("%s\t%s", render::CodesText(area->GetArea()).c_str(),
@@ -35,7 +77,7 @@ int RunHit(const Options& o) {
     if (map.HasData()) std::printf("\t%s", map.Map().GetDataStr(area).ToUtf8().c_str());
     std::printf("\n");
   }
-  if (!found) std::printf("no area at %d %d\n", static_cast<int>(pt.x), static_cast<int>(pt.y));
+  if (!found) std::printf("no area at %s %s\n", o.files[1].c_str(), o.files[2].c_str());
   return 0;
 }
 

@@ -28,7 +28,28 @@ struct OptionSpec {
   unsigned group;         // 0: every command takes it
   const char* help;       // lines after the first are indented to the first
   void (*store)(Options& o, const std::string& value);
+  // For an option whose value may be left out: the words taken as its value when one follows
+  // it, separated by '|'; the value is empty when none follows.
+  const char* optional = nullptr;
 };
+
+// Whether `word` is one of the '|'-separated words.
+bool OneOf(const std::string& word, const std::string& words) {
+  return word.find('|') == std::string::npos &&
+         ("|" + words + "|").find("|" + word + "|") != std::string::npos;
+}
+
+// The '|'-separated words as "a or b".
+std::string Alternatives(std::string words) {
+  for (std::size_t bar; (bar = words.find('|')) != std::string::npos;)
+    words.replace(bar, 1, " or ");
+  return words;
+}
+
+void SetPoint(Options& o, PointKind kind) {
+  if (o.point != PointKind::kDrawing) throw UsageError("--lonlat and --svg exclude each other");
+  o.point = kind;
+}
 
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
@@ -125,7 +146,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "the data, or the deepest level of a map)",
        [](Options& o, const std::string& v) { StorePart(o, "--level", v); }},
       {"--zoom", nullptr, "CODES", kViewOptions,
-       "zoom into the area with these codes, e.g. \"37\" or \"37 1\"",
+       "zoom into the area with these codes, e.g. \"37\" or \"37 1\": it fills\n"
+       "the picture, drawn as in the whole map",
        [](Options& o, const std::string& v) { StorePart(o, "--zoom", v); }},
       {"--layer", nullptr, "NAME", kImportOptions, "the source's layer (default: its first)",
        [](Options& o, const std::string& v) { o.layer = v; }},
@@ -181,6 +203,30 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) { o.port = render::ParseWhole("--port", v, 0, 65535); }},
       {"--open", nullptr, nullptr, kServeOptions, "open the page in the desktop's browser",
        [](Options& o, const std::string&) { o.open = true; }},
+      {"--refit", nullptr, nullptr, kFrameOptions,
+       "project the zoomed area around its own middle, north up\n"
+       "(needs map coordinates: not a compiled map loaded by a data file)",
+       [](Options& o, const std::string&) { o.view.refit = true; }},
+      {"--borders", nullptr, "LEVEL", kDrawOptions,
+       "also draw the boundaries of the areas of this upper level,\n"
+       "thicker (e.g. states over counties: --borders 1)",
+       [](Options& o, const std::string& v) {
+         o.style.borders = render::ParseWhole("--borders", v, 0, CVUMAMap::kMaxLevels - 1);
+       }},
+      {"--labels", nullptr, "[value]", kDrawOptions,
+       "write each area's name (or value) inside it, where it fits",
+       [](Options& o, const std::string& v) {
+         o.style.labels = v == "value" ? render::LabelText::kValue : render::LabelText::kName;
+       },
+       "name|value"},
+      {"--lonlat", nullptr, nullptr, kPointOptions,
+       "X Y are a longitude and a latitude (on a map without them: its\n"
+       "own coordinates), placed by the map's projection",
+       [](Options& o, const std::string&) { SetPoint(o, PointKind::kLonLat); }},
+      {"--svg", nullptr, nullptr, kPointOptions,
+       "X Y are a point of the picture that render draws with the same\n"
+       "options (pixels from its top left corner)",
+       [](Options& o, const std::string&) { SetPoint(o, PointKind::kSvg); }},
       {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
        [](Options& o, const std::string&) { o.quiet = true; }},
       {"--verbose", nullptr, nullptr, 0,
@@ -242,7 +288,12 @@ Options ParseArgs(const Command& command, const std::vector<std::string>& args) 
     if (!spec->value && hasValue) throw UsageError(name + " takes no value");
     if (o.Given(name)) throw UsageError(name + " given twice");
     o.given.push_back(name);
-    if (spec->value && !hasValue) {
+    if (spec->optional) {
+      if (!hasValue && i + 1 < args.size() && OneOf(args[i + 1], spec->optional))
+        value = args[++i];
+      else if (hasValue && !OneOf(value, spec->optional))
+        throw UsageError(name + " wants " + Alternatives(spec->optional) + ", not '" + value + "'");
+    } else if (spec->value && !hasValue) {
       if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
       value = args[++i];
     }

@@ -28,8 +28,14 @@ enum OptionGroup : unsigned {
   kVarsOption = 1u << 8,        // --vars
   kStyleOptions = 1u << 9,      // --title ... --background: what a picture shows beyond the theme
   kIntervalsOption = 1u << 10,  // --intervals without the rest of the theme
-  kServeOptions = 1u << 11,    // --host, --port, --open
+  kServeOptions = 1u << 11,     // --host, --port, --open
+  kFrameOptions = 1u << 12,     // --refit
+  kDrawOptions = 1u << 13,      // --borders, --labels: what is drawn over the areas
+  kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
 };
+
+// What the two coordinates of a point are.
+enum class PointKind { kDrawing, kLonLat, kSvg };
 
 struct Options {
   std::string command;
@@ -60,6 +66,7 @@ struct Options {
   char decimal = 0;    // 0: detected
   render::Style style;
   render::Page page;
+  PointKind point = PointKind::kDrawing;
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;
   bool Given(const std::string& name) const;

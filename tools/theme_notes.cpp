@@ -20,7 +20,8 @@ std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
     if (!option.empty())
       throw UsageError(option + " needs a map data file (.mdf); a map alone is drawn as outlines");
   }
-  Load(map, o.files[0], o.quiet, 0);
+  // A compiled map with its map coordinates, from which a view makes its drawing points.
+  Load(map, o.files[0], o.quiet, 1);
   RefuseToOverwrite(o.output, map.InputFiles());
   std::vector<CMapOb*> areas = map.ApplyView(o.view);
   if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));

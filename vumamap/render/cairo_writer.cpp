@@ -101,18 +101,7 @@ class CairoCanvas : public internal::Canvas {
 
   void Area(const SceneArea& area) override {
     cairo_new_path(m_cr);
-    for (const CPolygon* ring : area.rings) {
-      for (int i = 0; i < ring->GetSize(); ++i) {
-        const CPoint& p = ring->GetPoint(i);
-        const double x = m_frame.PageX(p.x);
-        const double y = m_frame.PageY(p.y);
-        if (i == 0)
-          cairo_move_to(m_cr, x, y);
-        else
-          cairo_line_to(m_cr, x, y);
-      }
-      if (ring->GetSize() > 0) cairo_close_path(m_cr);
-    }
+    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(points, n); });
     if (area.filled) {
       SetColor(m_cr, area.fill);
       cairo_fill_preserve(m_cr);
@@ -124,9 +113,34 @@ class CairoCanvas : public internal::Canvas {
     cairo_new_path(m_cr);
   }
 
+  void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines, COLORREF color,
+               double width) override {
+    cairo_new_path(m_cr);
+    for (const std::shared_ptr<const Outline>& outline : outlines) {
+      for (const Ring& ring : *outline) AddRing(ring.points.data(), static_cast<int>(ring.points.size()));
+    }
+    SetColor(m_cr, color);
+    cairo_set_line_width(m_cr, width);
+    cairo_stroke(m_cr);
+    cairo_set_line_width(m_cr, m_outlineWidth);
+  }
+
   void EndMap() override { cairo_restore(m_cr); }
 
  private:
+  // One closed ring on the current path, in page coordinates.
+  void AddRing(const CPoint* points, int n) {
+    for (int i = 0; i < n; ++i) {
+      const double x = m_frame.PageX(points[i].x);
+      const double y = m_frame.PageY(points[i].y);
+      if (i == 0)
+        cairo_move_to(m_cr, x, y);
+      else
+        cairo_line_to(m_cr, x, y);
+    }
+    if (n > 0) cairo_close_path(m_cr);
+  }
+
   cairo_t* m_cr;
   internal::TextShaper m_text;
   MapFrame m_frame;

@@ -45,10 +45,10 @@ Outline DissolvedOutline(const CMapOb& area) {
   return geos.OutlineOf(dissolved.get());
 }
 
-const Outline& OutlineCache::Of(const CMapOb& area) {
-  const auto found = m_outlines.find(&area);
-  if (found != m_outlines.end()) return found->second;
-  return m_outlines.emplace(&area, DissolvedOutline(area)).first->second;
+std::shared_ptr<const Outline> OutlineCache::Of(const CMapOb& area) {
+  std::shared_ptr<const Outline>& outline = m_outlines[&area];
+  if (!outline) outline = std::make_shared<const Outline>(DissolvedOutline(area));
+  return outline;
 }
 
 }  // namespace vuma::render

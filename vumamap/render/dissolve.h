@@ -3,6 +3,7 @@
 // drawing its borders over a lower one. Computed with GEOS.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,14 +29,16 @@ using Outline = std::vector<Ring>;
 // when the geometry library fails on them.
 VUMAMAP_API Outline DissolvedOutline(const CMapOb& area);
 
-// The dissolved outlines of one view, each computed once however often it is asked for. The
-// drawing points must not change while it is in use (a new view, a new cache).
+// The dissolved outlines of one view, each computed once however often it is asked for (an
+// upper level's area drawn, its border drawn over a lower level, its label placed), and
+// shared with the scenes that draw them. The drawing points must not change while it is in
+// use (a new view, a new cache).
 class VUMAMAP_API OutlineCache {
  public:
-  const Outline& Of(const CMapOb& area);
+  std::shared_ptr<const Outline> Of(const CMapOb& area);
 
  private:
-  std::unordered_map<const CMapOb*, Outline> m_outlines;
+  std::unordered_map<const CMapOb*, std::shared_ptr<const Outline>> m_outlines;
 };
 
 }  // namespace vuma::render

@@ -169,11 +169,11 @@ TEST(DissolvedOutline, TheCacheComputesAnOutlineOnce) {
   CMapOb group;
   CMapOb* unit = AddUnit(group, {Square(0, 0, 10)});
   vuma::render::OutlineCache cache;
-  const Outline* first = &cache.Of(group);
+  const auto first = cache.Of(group);
   // A change after the first call is not seen: the outline is not computed again.
   unit->GetPoly(0)->GetPoint(2) = CPoint(100, 100);
-  EXPECT_EQ(&cache.Of(group), first);
-  EXPECT_DOUBLE_EQ(OutlineArea(cache.Of(group)), 100);
+  EXPECT_EQ(cache.Of(group), first);
+  EXPECT_DOUBLE_EQ(OutlineArea(*cache.Of(group)), 100);
 }
 
 // The edges of a ring as point pairs, the smaller point first.

@@ -19,7 +19,13 @@ void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
   if (layout.hasMap) {
     canvas.BeginMap(layout.map, scene.outline, scene.outlineWidth);
     for (const SceneArea& area : scene.areas) canvas.Area(area);
+    if (!scene.borders.empty()) canvas.Borders(scene.borders, scene.outline, scene.borderWidth);
     canvas.EndMap();
+    if (!layout.labels.empty()) {
+      canvas.BeginGroup("labels");
+      for (const TextBlock& label : layout.labels) canvas.Text(label, "label");
+      canvas.EndGroup();
+    }
   }
   if (layout.hasLegend) {
     const LegendFrame& legend = layout.legend;

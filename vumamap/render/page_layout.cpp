@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "vumamap/render/internal/pango_text.h"
+#include "vumamap/render/labels.h"
 #include "vumamap/render/palettes.h"
 
 namespace vuma::render {
@@ -27,6 +28,8 @@ constexpr Font kEntryFont{13, false};
 constexpr COLORREF kTextColor = 0x000000;
 constexpr COLORREF kSubtitleColor = 0x333333;
 constexpr COLORREF kSourceColor = 0x555555;
+constexpr Font kLabelFont{10, false};
+constexpr COLORREF kLightLabelColor = 0xFFFFFF;  // on dark fills
 
 constexpr double kPadding = 10;  // inside the legend's frame
 constexpr double kSwatchWidth = 22;
@@ -172,6 +175,42 @@ double LayoutHeader(TextShaper& shaper, const std::string& title, const std::str
   return y > kPageMargin ? y + kGap : y;
 }
 
+// Black on a light fill, white on a dark one (by its luminance).
+COLORREF LabelColor(const SceneArea& area) {
+  if (!area.filled) return kTextColor;
+  const double luminance = 0.299 * (area.fill & 0xFF) + 0.587 * ((area.fill >> 8) & 0xFF) +
+                           0.114 * ((area.fill >> 16) & 0xFF);
+  return luminance < 128 ? kLightLabelColor : kTextColor;
+}
+
+// The labels of the scene's areas that fit, placed on the map's frame.
+std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, const MapFrame& map) {
+  std::vector<LabelRequest> requests;
+  std::vector<const SceneArea*> labelled;
+  for (const SceneArea& area : scene.areas) {
+    if (area.label.empty()) continue;
+    requests.push_back({area.outline.get(), area.outline ? std::vector<const CPolygon*>() : area.rings,
+                        area.label});
+    labelled.push_back(&area);
+  }
+  std::vector<TextBlock> blocks;
+  if (requests.empty()) return blocks;
+  auto block = [&](const std::string& text, COLORREF color) {
+    return shaper.Wrap(text, kLabelFont, color, 0, 0, 0);
+  };
+  const std::vector<Label> labels =
+      PlaceLabels(requests, 1 / map.scale, [&](const std::string& text) {
+        const TextBlock b = block(text, kTextColor);
+        return TextSize{b.box.width, b.box.height};
+      });
+  for (const Label& label : labels) {
+    TextBlock b = block(label.text, LabelColor(*labelled[label.request]));
+    Offset(b, map.PageX(label.x) - b.box.width / 2, map.PageY(label.y) - b.box.height / 2);
+    blocks.push_back(std::move(b));
+  }
+  return blocks;
+}
+
 std::string Pixels(double v) { return std::to_string(static_cast<long long>(std::ceil(v))); }
 
 }  // namespace
@@ -245,6 +284,7 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
     out.map.scale = scale;
     out.map.left = bounds.minX;
     out.map.top = bounds.maxY;
+    out.labels = LayoutLabels(shaper, scene, out.map);
   }
   if (out.hasLegend) {
     if (sideBySide)

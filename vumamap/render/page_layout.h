@@ -71,6 +71,9 @@ struct MapFrame {
   double top = 0;    // the drawing y at box.y: the greatest y of the areas drawn
   double PageX(double x) const { return box.x + (x - left) * scale; }
   double PageY(double y) const { return box.y + (top - y) * scale; }
+  // The drawing coordinates under a page point.
+  double DrawingX(double px) const { return left + (px - box.x) / scale; }
+  double DrawingY(double py) const { return top - (py - box.y) / scale; }
 };
 
 struct Swatch {
@@ -101,6 +104,8 @@ struct PageLayout {
   MapFrame map;
   bool hasLegend = false;
   LegendFrame legend;
+  // The areas' labels that fit, each inside its area and clear of the others, over the map.
+  std::vector<TextBlock> labels;
 };
 
 constexpr double kPageMargin = 20;
@@ -108,7 +113,8 @@ constexpr double kPageMargin = 20;
 // The layout of the scene on the page. A page too small to hold its texts and a map at
 // least 40 pixels across raises SettingError saying how tall it would have to be.
 //
-// Cost: linear in the points of the areas (their bounds) and in the length of the texts.
+// Cost: linear in the points of the areas (their bounds) and in the length of the texts; with
+// labels, an inscribed circle per labelled area (O(n log n) in its points).
 VUMAMAP_API PageLayout LayoutPage(const Scene& scene, const Page& page);
 
 // A sheet of every standard palette at `classes` classes (1 to 7): one row of swatches per

@@ -2,10 +2,23 @@
 #include "vumamap/render/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vumamap/render/area_codes.h"
 
 namespace vuma::render {
+
+namespace {
+
+// Whether the area's record holds a value of the selection.
+bool HasValue(CVUMAData& data, const CMapOb* area) {
+  const CAreaData* rec = area->GetAreaData();
+  if (!rec) return false;
+  const double v = rec->GetValue(data.GetSelected());
+  return v != NO_VALUE && std::isfinite(v);
+}
+
+}  // namespace
 
 std::vector<LegendRow> LegendRows(const CLegend& legend) {
   std::vector<LegendRow> rows;
@@ -49,6 +62,9 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
   if (!style.title.empty()) scene.title = style.title;
   if (!style.legendTitle.empty() && map.HasData()) scene.legendTitle = style.legendTitle;
   if (style.outline) scene.outline = *style.outline;
+  if (style.labels == LabelText::kValue && !map.HasData())
+    throw SettingError("labels of values need a map data file");
+  OutlineCache outlines;
   scene.areas.reserve(areas.size());
   for (CMapOb* area : areas) {
     SceneArea a;
@@ -56,6 +72,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
     a.name = area->GetName().ToUtf8();
     a.codes = CodesText(area->GetArea());
     a.rings = RingsOf(area);
+    if (area->GetNumPolygons() == 0 && area->GetNumChildren() > 0) a.outline = outlines.Of(*area);
     a.tooltip = a.codes.empty() ? a.name : a.name + " (" + a.codes + ")";
     if (map.HasData()) {
       a.value = doc.GetDataStr(area).ToUtf8();
@@ -63,7 +80,26 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
       a.filled = true;
       a.fill = area->GetColor();
     }
+    if (style.labels == LabelText::kName) a.label = a.name;
+    if (style.labels == LabelText::kValue && HasValue(map.Data(), area)) a.label = a.value;
     scene.areas.push_back(std::move(a));
+  }
+  if (style.borders >= 0) {
+    CMapOb* root = doc.GetDrawRoot();
+    const int lowest = root->GetLevel();
+    const int drawn = doc.GetDrawLevel();
+    if (style.borders < lowest || style.borders >= drawn) {
+      std::string levels = "there is no level above them";
+      if (lowest + 1 == drawn) levels = "the level must be " + std::to_string(lowest);
+      if (lowest + 1 < drawn)
+        levels = "the level must be from " + std::to_string(lowest) + " to " +
+                 std::to_string(drawn - 1);
+      throw SettingError("borders of level " + std::to_string(style.borders) +
+                         " cannot be drawn over the areas of level " + std::to_string(drawn) +
+                         " under '" + root->GetName().ToUtf8() + "': " + levels);
+    }
+    for (CMapOb* upper : AreasAtLevel(root, style.borders))
+      scene.borders.push_back(outlines.Of(*upper));
   }
   return scene;
 }

@@ -1,14 +1,18 @@
 // The scene of a thematic map: what a picture of the current view shows, independent of how
-// it is drawn and where on the page: the title lines, every area drawn with its rings, fill
-// and hover text, the outline colour and width, the page colour, and the legend's heading
-// and rows. Back ends (SVG, PNG, PDF) draw a scene as the page layout places it; hosts that
-// point at areas or list the legend read it. Calls the library only.
+// it is drawn and where on the page: the title lines, every area drawn with its rings (or the
+// outline of an area drawn by the areas below it), fill, hover text and label, the outline
+// colour and width, the boundaries of an upper level drawn over the areas, the page colour,
+// and the legend's heading and rows. Back ends (SVG, PNG, PDF) draw a scene as the page layout
+// places it; hosts that point at areas or list the legend read it. Calls the library and the
+// dissolved outlines.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "vumamap/render/dissolve.h"
 #include "vumamap/render/thematic_map.h"
 
 namespace vuma::render {
@@ -22,6 +26,10 @@ struct SceneArea {
   bool filled = false;  // false: outline only
   COLORREF fill = 0;
   std::vector<const CPolygon*> rings;  // drawing coordinates
+  // An area drawn by the areas below it (a state by its counties): its outer boundary, drawn
+  // instead of the rings, which still give its extent.
+  std::shared_ptr<const Outline> outline;
+  std::string label;  // written inside the area where it fits; empty: none
 };
 
 struct LegendRow {
@@ -34,9 +42,10 @@ struct LegendRow {
 };
 
 constexpr double kDefaultOutlineWidth = 0.7;  // in pixels of the page
+constexpr double kDefaultBorderWidth = 2.0;   // of an upper level's boundaries
 
-// The areas are drawn in the order given, each filled and outlined; further layers (outlines
-// of upper levels, labels) would draw over them.
+// The areas are drawn in the order given, each filled and outlined; the borders are drawn over
+// them, and the labels over everything.
 struct Scene {
   std::string title;
   std::string subtitle;  // empty: none
@@ -44,10 +53,16 @@ struct Scene {
   std::vector<SceneArea> areas;
   COLORREF outline = 0;
   double outlineWidth = kDefaultOutlineWidth;  // 0: no outlines
+  // The boundaries of the areas of an upper level, each once, drawn in the outline colour.
+  std::vector<std::shared_ptr<const Outline>> borders;
+  double borderWidth = kDefaultBorderWidth;
   COLORREF background = 0x00FFFFFF;
   std::string legendTitle;  // empty: no legend
   std::vector<LegendRow> legend;
 };
+
+// What the labels of the areas say.
+enum class LabelText { kNone, kName, kValue };
 
 // What a host may choose about a picture beyond the theme: texts in place of the defaults,
 // the outline and the page colour.
@@ -59,6 +74,10 @@ struct Style {
   std::optional<COLORREF> outline;  // none: ThematicMap::OutlineColor, black for a map alone
   double outlineWidth = kDefaultOutlineWidth;
   COLORREF background = 0x00FFFFFF;
+  // The level, above the draw level and not above the draw root's, whose areas' boundaries
+  // are drawn over the areas; -1 none.
+  int borders = -1;
+  LabelText labels = LabelText::kNone;
 };
 
 // The legend's rows worth showing: its intervals from the first that holds a value to the
@@ -68,7 +87,11 @@ struct Style {
 VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend);
 
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
-// map data file; a map alone is drawn as outlines under its name.
+// map data file; a map alone is drawn as outlines under its name. An area without polygons
+// of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,
+// borders). Labels of values are left out for areas without one. Raises SettingError for
+// borders of a level that is not above the draw level or lies above the draw root, and for
+// labels of values without a map data file.
 VUMAMAP_API Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas,
                              const Style& style = {});
 

@@ -71,6 +71,7 @@ class SvgCanvas : public internal::Canvas {
   }
 
   void BeginMap(const MapFrame& frame, COLORREF outline, double outlineWidth) override {
+    m_scale = frame.scale;
     std::string s = "<g class=\"map\" transform=\"translate(" + Num(frame.box.x) + " " +
                     Num(frame.box.y) + ") scale(" + Exact(frame.scale) + ") translate(" +
                     Exact(-frame.left) + " " + Exact(frame.top) + ")\" fill-rule=\"evenodd\"";
@@ -84,21 +85,24 @@ class SvgCanvas : public internal::Canvas {
 
   void Area(const SceneArea& area) override {
     std::string d;
-    for (const CPolygon* ring : area.rings) {
-      const CPoint* last = nullptr;
-      for (int i = 0; i < ring->GetSize(); ++i) {
-        const CPoint& p = ring->GetPoint(i);
-        if (last && *last == p) continue;
-        d += (last ? "L" : "M") + std::to_string(p.x) + "," +
-             std::to_string(-static_cast<long long>(p.y));
-        last = &p;
-      }
-      if (last) d += "Z";
-    }
+    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(d, points, n); });
     if (d.empty()) return;
     Put("<path class=\"area\" d=\"" + d + "\" fill=\"" +
         (area.filled ? ColorHex(area.fill) : std::string("none")) + "\"><title>" +
         XmlEscape(area.tooltip) + "</title></path>\n");
+  }
+
+  void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines, COLORREF color,
+               double width) override {
+    Put("<g class=\"borders\" fill=\"none\" stroke=\"" + ColorHex(color) + "\" stroke-width=\"" +
+        Exact(width / m_scale) + "\">\n");
+    for (const std::shared_ptr<const Outline>& outline : outlines) {
+      std::string d;
+      for (const Ring& ring : *outline)
+        AddRing(d, ring.points.data(), static_cast<int>(ring.points.size()));
+      if (!d.empty()) Put("<path class=\"border\" d=\"" + d + "\"/>\n");
+    }
+    Put("</g>\n");
   }
 
   void EndMap() override { Put("</g>\n"); }
@@ -108,7 +112,21 @@ class SvgCanvas : public internal::Canvas {
  private:
   void Put(const std::string& text) { m_out.Write(text.data(), text.size()); }
 
+  // One closed ring as path data, y negated, repeated points left out.
+  static void AddRing(std::string& d, const CPoint* points, int n) {
+    const CPoint* last = nullptr;
+    for (int i = 0; i < n; ++i) {
+      const CPoint& p = points[i];
+      if (last && *last == p) continue;
+      d += (last ? "L" : "M") + std::to_string(p.x) + "," +
+           std::to_string(-static_cast<long long>(p.y));
+      last = &p;
+    }
+    if (last) d += "Z";
+  }
+
   OutputSink& m_out;
+  double m_scale = 1;  // the map's, page pixels per drawing unit
 };
 
 }  // namespace

@@ -136,14 +136,15 @@ void ThematicMap::LoadedFrame() {
 std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
   std::string file = Utf8(m_map->GetFileStatus().m_szFullName);
   if (file.empty()) file = m_path;
-  return need + " needs the map's coordinates, and the compiled map file " + file +
-         " was loaded without them";
+  // A data file loads its compiled map without them when the compiled file is the newer.
+  return need + " needs the map's coordinates; the compiled map file " + file +
+         " was loaded without them" + (m_hasData ? " (remove it to load the map file)" : "");
 }
 
 void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, bool refit) {
   m_areaFrames.clear();
   if (!m_map->HasFloatCoords()) {
-    if (refit) throw LoadError(WithoutMapCoordinates("projecting an area around its middle"));
+    if (refit) throw LoadError(WithoutMapCoordinates("re-projecting the zoomed area"));
     return;  // the compiled drawing coordinates are all there is
   }
   const int longLat = m_map->IsLongLat();
@@ -178,7 +179,7 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
 }
 
 CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
-  if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by its map coordinates"));
+  if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by longitude and latitude"));
   const auto own = m_areaFrames.find(area);
   const DrawingFrame& frame = own != m_areaFrames.end() ? own->second : *m_frame;
   return ToDrawing(frame, static_cast<float>(x), static_cast<float>(y));

@@ -4,11 +4,24 @@
 // Calls nothing but the canvas.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "vumamap/render/page_layout.h"
 
 namespace vuma::render::internal {
+
+// The rings that draw an area, each as its points and their number: its outline when it has
+// one, else its rings.
+template <class Visit>
+void ForEachRing(const SceneArea& area, Visit visit) {
+  if (area.outline) {
+    for (const Ring& ring : *area.outline)
+      visit(ring.points.data(), static_cast<int>(ring.points.size()));
+    return;
+  }
+  for (const CPolygon* ring : area.rings) visit(ring->GetData(), ring->GetSize());
+}
 
 class Canvas {
  public:
@@ -26,6 +39,9 @@ class Canvas {
   // borders are as wide as the outer ones and no seam between fills shows through.
   virtual void BeginMap(const MapFrame& frame, COLORREF outline, double outlineWidth) = 0;
   virtual void Area(const SceneArea& area) = 0;
+  // Boundaries over the areas, inside the map: each outline stroked `width` wide, not filled.
+  virtual void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines,
+                       COLORREF color, double width) = 0;
   virtual void EndMap() = 0;
 };
 

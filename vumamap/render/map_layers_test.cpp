@@ -1,0 +1,132 @@
+// What is drawn over and instead of the areas: an upper level drawn by its outline, the
+// borders of an upper level over a lower one and the levels they may come from, and the
+// labels the page layout places, inside their areas and clear of each other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vumamap/render/page_layout.h"
+#include "vumamap/render/render_test_support.h"
+#include "vumamap/render/scene.h"
+
+namespace {
+
+using namespace vuma::render;
+
+TEST(MapLayers, AnUpperLevelIsDrawnByItsOutline) {
+  rendertest::Sample s;
+  Scene counties = BuildScene(s.map, s.areas);
+  for (const SceneArea& a : counties.areas) EXPECT_FALSE(a.outline) << a.name;
+
+  View state;
+  state.level = 1;
+  const std::vector<CMapOb*> areas = s.map.ApplyView(state);
+  const Scene scene = BuildScene(s.map, areas);
+  ASSERT_EQ(scene.areas.size(), 1u);
+  ASSERT_TRUE(scene.areas[0].outline);
+  // The state's border and its islands, fewer rings than its counties have.
+  EXPECT_EQ(scene.areas[0].outline->size(), 6u);
+  EXPECT_EQ(scene.areas[0].rings.size(), 108u);
+}
+
+TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
+  struct Case {
+    const char* name;
+    std::string zoom;
+    int borders;
+    std::size_t drawn;    // borders in the scene; none when refused
+    const char* refusal;  // in the message when refused
+  };
+  const std::vector<Case> cases = {
+      {"the state over its counties", "", 1, 1, nullptr},
+      {"the whole map over its counties", "", 0, 1, nullptr},
+      {"the draw level itself", "", 2, 0, "the level must be from 0 to 1"},
+      {"above the zoomed state", "37", 0, 0, "the level must be 1"},
+      {"a county zoomed to has no level above its own", "37 95", 1, 0,
+       "there is no level above them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rendertest::Sample s;
+    View view;
+    view.zoom = c.zoom;
+    const std::vector<CMapOb*> areas = s.map.ApplyView(view);
+    Style style;
+    style.borders = c.borders;
+    if (c.refusal) {
+      try {
+        BuildScene(s.map, areas, style);
+        ADD_FAILURE() << "no error";
+      } catch (const SettingError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    const Scene scene = BuildScene(s.map, areas, style);
+    ASSERT_EQ(scene.borders.size(), c.drawn);
+    EXPECT_EQ(scene.borders[0]->size(), 6u);  // the state's outline: border and islands
+    EXPECT_GT(scene.borderWidth, scene.outlineWidth);
+  }
+}
+
+// Whether the page box lies inside the area: points along its edges are in it.
+bool BoxInside(const Rect& box, const SceneArea& area, const MapFrame& frame) {
+  for (int k = 0; k <= 8; ++k) {
+    const double x = box.x + box.width * k / 8;
+    const double y = box.y + box.height * k / 8;
+    for (const rendertest::PagePoint p :
+         {rendertest::PagePoint{x, box.y}, rendertest::PagePoint{x, box.Bottom()},
+          rendertest::PagePoint{box.x, y}, rendertest::PagePoint{box.Right(), y}}) {
+      if (!vuma::AreaContains(area.area, rendertest::ToDrawing(frame, p))) return false;
+    }
+  }
+  return true;
+}
+
+TEST(MapLayers, LabelsLieInsideTheirAreasAndApartAtEverySize) {
+  struct Case {
+    double width;
+    std::size_t atLeast;  // a larger map has room for more
+  };
+  for (const Case c : {Case{700, 1}, Case{1000, 15}, Case{2000, 80}}) {
+    const double width = c.width;
+    SCOPED_TRACE(width);
+    rendertest::Sample s;
+    Style style;
+    style.labels = LabelText::kName;
+    const Scene scene = BuildScene(s.map, s.areas, style);
+    const PageLayout layout = LayoutPage(scene, Page{width});
+    ASSERT_GE(layout.labels.size(), c.atLeast);
+    for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+      const TextBlock& label = layout.labels[i];
+      ASSERT_EQ(label.lines.size(), 1u);
+      const SceneArea* owner = nullptr;
+      for (const SceneArea& a : scene.areas) {
+        if (a.label == label.text) owner = &a;
+      }
+      ASSERT_NE(owner, nullptr) << label.text;
+      EXPECT_TRUE(BoxInside(label.box, *owner, layout.map)) << label.text;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(label.box.Overlaps(layout.labels[j].box))
+            << label.text << " / " << layout.labels[j].text;
+    }
+  }
+}
+
+TEST(MapLayers, LabelsOfValuesLeaveOutAreasWithoutOne) {
+  rendertest::Sample s({"37\t1\tAlamance\t4,672\t", "37\t1\tAlamance\tNA\t"});
+  s.map.ApplyTheme(Theme());
+  Style style;
+  style.labels = LabelText::kValue;
+  const Scene scene = BuildScene(s.map, s.areas, style);
+  for (const SceneArea& a : scene.areas)
+    EXPECT_EQ(a.label, a.name == "Alamance" ? std::string() : a.value) << a.name;
+
+  vumatest::BoxRecorder boxes;
+  ThematicMap alone;
+  alone.Load(VUMAMAP_SAMPLE_DIR "/nc.map", true, 0);
+  EXPECT_THROW(BuildScene(alone, alone.ApplyView(View()), style), SettingError);
+}
+
+}  // namespace
