@@ -1120,6 +1120,7 @@ class ImportTest(Workspace):
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ["big.geojson", "counties.geojson", "nc.map", "nc.mdf"])
 
+
 def map_rings(path):
     """The outer rings of every area of a map file, by area name, in map coordinates."""
     rings, name, ring = {}, None, None
@@ -1142,26 +1143,10 @@ def map_rings(path):
     return rings
 
 
-def map_frame(root):
-    """The map group's placement: a function from drawing points to page points."""
-    group = root.find(f".//{SVG}g[@class='map']")
-    nums = [float(v) for v in re.findall(r"-?[\d.]+(?:e-?\d+)?", group.get("transform"))]
-    tx, ty, scale, left, top = nums
-    return lambda x, y: (tx + (x + left) * scale, ty + (top - y) * scale)
-
-
 def areas_of(root):
     """The drawing rings of every area path, by area name."""
     return {p.find(f"{SVG}title").text.split(" (")[0]: parse_path(p.get("d"))
             for p in root.findall(f".//{SVG}path[@class='area']")}
-
-
-def on_segment(p, a, b, tolerance=0.5):
-    (px, py), (ax, ay), (bx, by) = p, a, b
-    dx, dy = bx - ax, by - ay
-    length2 = dx * dx + dy * dy
-    t = 0 if length2 == 0 else max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / length2))
-    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2 <= tolerance ** 2
 
 
 ISLANDS = """[Map]
@@ -1258,9 +1243,8 @@ class CartographyTest(Workspace):
         self.assertEqual(list(state), ["North Carolina"])
         rings = state["North Carolina"]
         self.assertEqual(len(rings), 6)  # the border and five islands
-        for point in inner:
-            self.assertFalse(any(on_segment(point, a, b) for ring in rings
-                                 for a, b in zip(ring, ring[1:] + ring[:1])), point)
+        for x, y in inner:
+            self.assertGreater(min(edge_distance(ring, x, y) for ring in rings), 0.5, (x, y))
 
     def test_borders_draw_the_state_once_and_thicker_over_the_counties(self):
         root = self.render("--borders", "1")
@@ -1278,10 +1262,10 @@ class CartographyTest(Workspace):
     def test_a_zoom_fills_the_picture_with_its_area(self):
         width = 1000
         whole = self.render()
-        page = map_frame(whole)
+        page, _ = map_transform(whole)
         before = [page(x, y) for ring in areas_of(whole)["Hyde"] for x, y in ring]
         root = self.render("--zoom", "37 95", "--width", str(width))
-        page = map_frame(root)
+        page, _ = map_transform(root)
         points = [page(x, y) for ring in areas_of(root)["Hyde"] for x, y in ring]
         xs = [x for x, _ in points]
         ys = [y for _, y in points]
@@ -1291,7 +1275,8 @@ class CartographyTest(Workspace):
         # It fills the room beside the legend: wider than half the page, and many times as
         # wide as in the whole map.
         self.assertGreater(max(xs) - min(xs), 0.5 * (width - 40))
-        self.assertGreater(max(xs) - min(xs), 5 * (max(x for x, _ in before) - min(x for x, _ in before)))
+        before_width = max(x for x, _ in before) - min(x for x, _ in before)
+        self.assertGreater(max(xs) - min(xs), 5 * before_width)
 
     def test_a_zoom_across_the_180th_meridian_keeps_the_islands_side_by_side(self):
         islands = self.path("islands.map")
@@ -1300,7 +1285,7 @@ class CartographyTest(Workspace):
         for options in (("--zoom", "1"), ("--zoom", "1", "--refit"), ()):
             with self.subTest(options=options):
                 root = self.render("--level", "2", *options, source=islands)
-                page = map_frame(root)
+                page, _ = map_transform(root)
                 width, height = float(root.get("width")), float(root.get("height"))
                 boxes = {}
                 for name, rings in areas_of(root).items():
@@ -1328,7 +1313,7 @@ class CartographyTest(Workspace):
         for options in ((), ("--zoom", "37", "--refit", "--width", "700")):
             with self.subTest(options=options):
                 root = self.render(*options)
-                page = map_frame(root)
+                page, _ = map_transform(root)
                 counties = areas_of(root)
                 checked = 0
                 for name in self.COUNTIES:

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/area_tree.h"
 #include "tests/support/rect_check.h"
 #include "tests/support/test_support.h"
 #include "vumamap/document/vuma_map.h"
@@ -18,47 +19,13 @@
 
 namespace {
 
+using vumatest::AddArea;
+using vumatest::BoundsOf;
+using vumatest::LonLatBox;
+using vumatest::DrawingPoints;
 using vumatest::ExpectRect;
 
 constexpr float kD = 0.017453292f;
-
-// Map bounds as the reader keeps them: top the greatest y, bottom the smallest.
-CRectF BoundsOf(const std::vector<tagVUMAPOINTF>& points) {
-  CRectF r(FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX);
-  for (const tagVUMAPOINTF& p : points) {
-    r.left = std::min(r.left, p.x);
-    r.right = std::max(r.right, p.x);
-    r.top = std::max(r.top, p.y);
-    r.bottom = std::min(r.bottom, p.y);
-  }
-  return r;
-}
-
-// A child of `parent` with depth and parent set; one ring of `points` unless empty.
-CMapOb* AddArea(CMapOb& parent, const std::vector<tagVUMAPOINTF>& points) {
-  auto* node = new CMapOb;
-  node->SetParent(&parent);
-  node->SetLevel(parent.GetLevel() + 1);
-  if (!points.empty()) {
-    auto* poly = new CPolygon;
-    for (const tagVUMAPOINTF& p : points) poly->AddPointF(p);
-    node->AddPoly(poly);
-    node->SetBoundRectF(BoundsOf(points));
-  }
-  parent.AddChild(node);
-  return node;
-}
-
-// A closed lon/lat box as a ring.
-std::vector<tagVUMAPOINTF> Box(float left, float bottom, float right, float top) {
-  return {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-}
-
-std::vector<CPoint> DrawingPoints(const CPolygon& poly) {
-  std::vector<CPoint> out;
-  for (int i = 0; i < poly.GetSize(); ++i) out.push_back(poly.GetPoint(i));
-  return out;
-}
 
 // Every drawing point of the subtree lies in the frame of 32000 units.
 void ExpectInFrame(const CMapOb& node) {
@@ -126,8 +93,8 @@ TEST(NormalizePlain, TheFrameIsTheDrawRootsRectangle) {
   CVUMAMap map;
   map.SetNumMapLevels(2);
   map.SetBoundRectF(CRectF(0, 10, 110, 0));
-  CMapOb* near = AddArea(map, Box(0, 0, 10, 10));
-  CMapOb* far = AddArea(map, Box(100, 0, 110, 10));
+  CMapOb* near = AddArea(map, LonLatBox(0, 0, 10, 10));
+  CMapOb* far = AddArea(map, LonLatBox(100, 0, 110, 10));
   map.ZoomTo(near);
   map.NormalizeCoords();
   ExpectRect(near->GetBoundRect(), 0, 0, 32000, -32000);
@@ -153,8 +120,8 @@ TEST(NormalizeProjected, FrameHasTheLongerSideAt32000) {
     const float l = c.frame.left, r = c.frame.right, t = c.frame.top, b = c.frame.bottom;
     const float mx = (l + r) * 0.5f, my = (t + b) * 0.5f;
     CMapOb* group = AddArea(map, {});
-    AddArea(*group, Box(l, b, mx, t));
-    AddArea(*group, Box(mx, b, r, t));
+    AddArea(*group, LonLatBox(l, b, mx, t));
+    AddArea(*group, LonLatBox(mx, b, r, t));
     AddArea(*group, {{l, my}, {mx, t}, {r, my}, {mx, b}});
     map.NormalizeCoords();
 
@@ -178,7 +145,7 @@ TEST(NormalizeProjected, AreaBoundIsTheExtentOfItsDrawingPoints) {
   map.SetLongLat(1);
   map.SetBoundRectF(CRectF(-84, 36.6f, -76, 34));
   CMapOb* unit = AddArea(map, {{-80, 35}, {-78, 36}, {-79, 34.5f}, {-81, 35.5f}});
-  AddArea(map, Box(-84, 34, -76, 36.6f));
+  AddArea(map, LonLatBox(-84, 34, -76, 36.6f));
   map.NormalizeCoords();
   const std::vector<CPoint> pts = DrawingPoints(*unit->GetPoly(0));
   ASSERT_EQ(pts.size(), 4u);
@@ -216,7 +183,7 @@ TEST(NormalizeProjected, AnglesTurnWithTheDistanceFromTheCentralMeridian) {
     map.SetLongLat(1);
     map.SetBoundRectF(c.frame);
     const float t = c.frame.top - 2, b = c.frame.bottom + 2;
-    CMapOb* unit = AddArea(map, Box(c.left, b, c.right, t));
+    CMapOb* unit = AddArea(map, LonLatBox(c.left, b, c.right, t));
     map.NormalizeCoords();
     const float a = unit->GetAngle();
     if (c.sign == 0) {
@@ -235,7 +202,7 @@ TEST(NormalizeProjected, GroupWithoutPolygonsKeepsItsBoundAndAngle) {
   CMapOb* group = AddArea(map, {});
   group->SetBoundRectF(CRectF(-82, 36, -78, 35));
   group->SetBoundRect(CRect(1, 2, 3, 4));
-  CMapOb* unit = AddArea(*group, Box(-81, 35, -77, 36));
+  CMapOb* unit = AddArea(*group, LonLatBox(-81, 35, -77, 36));
   map.NormalizeCoords();
   ExpectRect(group->GetBoundRect(), 1, 2, 3, 4);
   EXPECT_EQ(group->GetAngle(), 0.0f);
@@ -350,7 +317,7 @@ TEST(NormalizeDegenerate, EquatorialMapIsDrawnFromItsDegrees) {
     map.SetLongLat(longLat);
     map.SetBoundRectF(CRectF(10, 5, 20, -5));
     CMapOb* group = AddArea(map, {});
-    AddArea(*group, Box(10, -5, 14, 5));
+    AddArea(*group, LonLatBox(10, -5, 14, 5));
     AddArea(*group, {{14, 0}, {20, 5}, {17, -5}});
   };
   CVUMAMap projected, plain;

@@ -5,7 +5,6 @@
 #include "vumamap/mapfiles/drawing_frame.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "vumamap/mapfiles/internal/frame_math.h"
@@ -31,6 +30,17 @@ void ForEachNode(Node& root, Visit visit) {
   }
 }
 
+// Every map point of root's subtree.
+template <class Visit>
+void ForEachMapPoint(const CMapOb& root, Visit visit) {
+  ForEachNode(root, [&](const CMapOb& node) {
+    for (int p = 0; p < node.GetNumPolygons(); ++p) {
+      const CPolygon& poly = *node.GetPoly(p);
+      for (int i = 0; i < poly.GetSizeF(); ++i) visit(poly.GetPointF(i));
+    }
+  });
+}
+
 float Unwrapped(float x, float wrapBelow) { return x < wrapBelow ? x + 360.0f : x; }
 
 float Unwrapped(float x, const DrawingFrame& frame) {
@@ -39,38 +49,26 @@ float Unwrapped(float x, const DrawingFrame& frame) {
   return x;
 }
 
+// The extent of points, of map coordinates (float) or drawing coordinates (LONG).
+template <class T>
 struct Extent {
-  float minX = kInf;
-  float maxX = -kInf;
-  float minY = kInf;
-  float maxY = -kInf;
+  T minX = std::numeric_limits<T>::max();
+  T maxX = std::numeric_limits<T>::lowest();
+  T minY = std::numeric_limits<T>::max();
+  T maxY = std::numeric_limits<T>::lowest();
   bool Empty() const { return minX > maxX; }
-  void Add(float x, float y) {
+  void Add(T x, T y) {
     minX = std::min(minX, x);
     maxX = std::max(maxX, x);
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-};
-
-// The extent of drawing points; a drawing bound has top the greatest y.
-struct DrawingExtent {
-  LONG minX = INT32_MAX;
-  LONG maxX = INT32_MIN;
-  LONG minY = INT32_MAX;
-  LONG maxY = INT32_MIN;
-  bool Empty() const { return minX > maxX; }
-  void Add(LONG x, LONG y) {
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
-  void Add(const DrawingExtent& other) {
+  void Add(const Extent& other) {
     if (other.Empty()) return;
     Add(other.minX, other.minY);
     Add(other.maxX, other.maxY);
   }
+  // As a drawing bound: top the greatest y.
   CRect Rect() const { return CRect(minX, maxY, maxX, minY); }
 };
 
@@ -135,16 +133,8 @@ CPoint ToDrawing(const DrawingFrame& frame, float x, float y) {
 }
 
 DrawingFrame FrameAround(const CMapOb& root, int bLongLat, float wrapBelow) {
-  Extent e;
-  ForEachNode(root, [&](const CMapOb& node) {
-    for (int p = 0; p < node.GetNumPolygons(); ++p) {
-      const CPolygon& poly = *node.GetPoly(p);
-      for (int i = 0; i < poly.GetSizeF(); ++i) {
-        const tagVUMAPOINTF pt = poly.GetPointF(i);
-        e.Add(Unwrapped(pt.x, wrapBelow), pt.y);
-      }
-    }
-  });
+  Extent<float> e;
+  ForEachMapPoint(root, [&](tagVUMAPOINTF pt) { e.Add(Unwrapped(pt.x, wrapBelow), pt.y); });
   const CRectF rect = e.Empty() ? CRectF() : CRectF(e.minX, e.maxY, e.maxX, e.minY);
   DrawingFrame frame = FrameOfRect(rect, bLongLat);
   frame.wrapBelow = wrapBelow;
@@ -152,16 +142,10 @@ DrawingFrame FrameAround(const CMapOb& root, int bLongLat, float wrapBelow) {
 }
 
 DrawingFrame FitFrame(const DrawingFrame& frame, const CMapOb& root) {
-  Extent e;
-  ForEachNode(root, [&](const CMapOb& node) {
-    for (int p = 0; p < node.GetNumPolygons(); ++p) {
-      const CPolygon& poly = *node.GetPoly(p);
-      for (int i = 0; i < poly.GetSizeF(); ++i) {
-        const tagVUMAPOINTF pt = poly.GetPointF(i);
-        const tagVUMAPOINTF q = ProjectPoint(frame, pt.x, pt.y);
-        e.Add(q.x, q.y);
-      }
-    }
+  Extent<float> e;
+  ForEachMapPoint(root, [&](tagVUMAPOINTF pt) {
+    const tagVUMAPOINTF q = ProjectPoint(frame, pt.x, pt.y);
+    e.Add(q.x, q.y);
   });
   if (e.Empty()) return frame;
   DrawingFrame fitted = frame;
@@ -201,12 +185,7 @@ DrawingFrame UnwrapSmallerPart(const DrawingFrame& frame, const CMapOb& root, fl
   if (!std::isfinite(cut)) return frame;
   long long below = 0;
   long long above = 0;
-  ForEachNode(root, [&](const CMapOb& node) {
-    for (int p = 0; p < node.GetNumPolygons(); ++p) {
-      const CPolygon& poly = *node.GetPoly(p);
-      for (int i = 0; i < poly.GetSizeF(); ++i) (poly.GetPointF(i).x < cut ? below : above) += 1;
-    }
-  });
+  ForEachMapPoint(root, [&](tagVUMAPOINTF pt) { (pt.x < cut ? below : above) += 1; });
   DrawingFrame unwrapped = frame;
   if (below <= above)
     unwrapped.wrapBelow = cut;
@@ -233,11 +212,11 @@ void Renormalize(CMapOb& root, const DrawingFrame& frame) {
       if (CMapOb* child = e.node->GetChild(c)) pending.push_back({child, at});
     }
   }
-  std::vector<DrawingExtent> extents(order.size());
+  std::vector<Extent<LONG>> extents(order.size());
   for (std::size_t i = order.size(); i-- > 0;) {
     CMapOb& node = *order[i].node;
-    DrawingExtent& own = extents[i];
-    DrawingExtent drawn;
+    Extent<LONG>& own = extents[i];
+    Extent<LONG> drawn;
     for (int p = 0; p < node.GetNumPolygons(); ++p) {
       CPolygon& poly = *node.GetPoly(p);
       poly.RemoveAllPoints();

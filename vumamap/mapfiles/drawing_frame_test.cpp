@@ -6,54 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
+#include "tests/support/area_tree.h"
 #include "vumamap/mapfiles/internal/normalize.h"
 
 namespace {
 
 using vuma::DrawingFrame;
+using vumatest::AddArea;
+using vumatest::BoundsOf;
+using vumatest::LonLatBox;
+using vumatest::DrawingPoints;
 
 constexpr float kNoCut = -INFINITY;
-
-CRectF BoundsOf(const std::vector<tagVUMAPOINTF>& points) {
-  CRectF r(FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX);
-  for (const tagVUMAPOINTF& p : points) {
-    r.left = std::min(r.left, p.x);
-    r.right = std::max(r.right, p.x);
-    r.top = std::max(r.top, p.y);
-    r.bottom = std::min(r.bottom, p.y);
-  }
-  return r;
-}
-
-// A child of `parent` with one ring of `points` (none when empty), its map bound set as the
-// reader sets it.
-CMapOb* AddArea(CMapOb& parent, const std::vector<tagVUMAPOINTF>& points) {
-  auto* node = new CMapOb;
-  node->SetParent(&parent);
-  node->SetLevel(parent.GetLevel() + 1);
-  if (!points.empty()) {
-    auto* poly = new CPolygon;
-    for (const tagVUMAPOINTF& p : points) poly->AddPointF(p);
-    node->AddPoly(poly);
-    node->SetBoundRectF(BoundsOf(points));
-  }
-  parent.AddChild(node);
-  return node;
-}
-
-std::vector<tagVUMAPOINTF> Box(float left, float bottom, float right, float top) {
-  return {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-}
-
-std::vector<CPoint> DrawingPoints(const CPolygon& poly) {
-  std::vector<CPoint> out;
-  for (int i = 0; i < poly.GetSize(); ++i) out.push_back(poly.GetPoint(i));
-  return out;
-}
 
 // Every map point of the node's rings, in order.
 std::vector<tagVUMAPOINTF> MapPoints(const CMapOb& node) {
@@ -112,8 +79,9 @@ TEST(DrawingFrame, FitFrameFillsTheFrameWithTheAreaAndKeepsTheProjection) {
     std::vector<tagVUMAPOINTF> area;   // the area fitted, small within it
   };
   const std::vector<Case> cases = {
-      {"plain", 0, Box(0, 0, 1000, 500), Box(700, 100, 710, 130)},
-      {"projected, east of the middle", 1, Box(-125, 25, -66, 49), Box(-72, 41, -71, 42.5f)},
+      {"plain", 0, LonLatBox(0, 0, 1000, 500), LonLatBox(700, 100, 710, 130)},
+      {"projected, east of the middle", 1, LonLatBox(-125, 25, -66, 49),
+       LonLatBox(-72, 41, -71, 42.5f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,8 +111,8 @@ TEST(DrawingFrame, FitFrameFillsTheFrameWithTheAreaAndKeepsTheProjection) {
 
 TEST(DrawingFrame, FrameAroundCentresTheProjectionOnTheArea) {
   CMapOb root;
-  AddArea(root, Box(-125, 25, -66, 49));
-  CMapOb* maine = AddArea(root, Box(-71, 43, -67, 47.5f));
+  AddArea(root, LonLatBox(-125, 25, -66, 49));
+  CMapOb* maine = AddArea(root, LonLatBox(-71, 43, -67, 47.5f));
   const DrawingFrame f = vuma::FrameAround(*maine, 1, kNoCut);
   const DrawingFrame expected = vuma::FrameOfRect(CRectF(-71, 47.5f, -67, 43), 1);
   EXPECT_EQ(f.lambda0, expected.lambda0);
@@ -165,21 +133,21 @@ TEST(DrawingFrame, AntimeridianCut) {
     bool cuts;
   };
   std::vector<std::vector<tagVUMAPOINTF>> world;
-  for (float lon = -180; lon < 180; lon += 30) world.push_back(Box(lon, -60, lon + 30, 70));
+  for (float lon = -180; lon < 180; lon += 30) world.push_back(LonLatBox(lon, -60, lon + 30, 70));
   const std::vector<Case> cases = {
       {"two islands at 179.5 and -179.5",
-       {Box(179.2f, -17, 179.8f, -16), Box(-179.8f, -17, -179.2f, -16)},
+       {LonLatBox(179.2f, -17, 179.8f, -16), LonLatBox(-179.8f, -17, -179.2f, -16)},
        true},
-      {"one state far from the meridian", {Box(-84, 34, -75, 36.6f)}, false},
+      {"one state far from the meridian", {LonLatBox(-84, 34, -75, 36.6f)}, false},
       {"the whole world", world, false},
       {"a ring whose points jump across the meridian",
        {{{178, -16}, {-178, -16}, {-178, -18}, {178, -18}}},
        true},
       {"a large country and its tip across the meridian",
-       {Box(20, 42, 180, 78), Box(-180, 64, -169, 71)},
+       {LonLatBox(20, 42, 180, 78), LonLatBox(-180, 64, -169, 71)},
        true},
       {"both halves of the globe covered, a narrow gap",
-       {Box(-180, 0, -10, 10), Box(10, 0, 180, 10)},
+       {LonLatBox(-180, 0, -10, 10), LonLatBox(10, 0, 180, 10)},
        false},
       {"no points", {}, false},
       {"longitudes that are not numbers", {{{NAN, 1}, {NAN, 2}, {NAN, 3}}}, false},
@@ -206,8 +174,8 @@ TEST(DrawingFrame, AntimeridianCut) {
 
 TEST(DrawingFrame, IslandsAcrossTheMeridianComeOutSideBySide) {
   CMapOb root;
-  CMapOb* west = AddArea(root, Box(179.2f, -17, 179.8f, -16));    // 179.5 east
-  CMapOb* east = AddArea(root, Box(-179.8f, -17, -179.2f, -16));  // 179.5 west
+  CMapOb* west = AddArea(root, LonLatBox(179.2f, -17, 179.8f, -16));    // 179.5 east
+  CMapOb* east = AddArea(root, LonLatBox(-179.8f, -17, -179.2f, -16));  // 179.5 west
   const float cut = vuma::AntimeridianCut(root);
   vuma::Renormalize(root, vuma::FrameAround(root, 1, cut));
   for (const CMapOb* island : {west, east}) {
@@ -236,9 +204,11 @@ TEST(DrawingFrame, UnwrappingMovesTheSmallerPartAcrossTheMeridian) {
   for (int i = 0; i < 40; ++i) mainland.push_back({-165.0f + i, 60.0f + (i % 2)});
   const std::vector<Case> cases = {
       {"a large country and its tip across the meridian",
-       {Box(20, 42, 180, 78), Box(-180, 64, -169, 71)},
+       {LonLatBox(20, 42, 180, 78), LonLatBox(-180, 64, -169, 71)},
        true},
-      {"a mainland and its islands across the meridian", {mainland, Box(172, 52, 179, 53)}, false},
+      {"a mainland and its islands across the meridian",
+       {mainland, LonLatBox(172, 52, 179, 53)},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,15 +222,15 @@ TEST(DrawingFrame, UnwrappingMovesTheSmallerPartAcrossTheMeridian) {
     for (const tagVUMAPOINTF& p : c.rings[0]) EXPECT_EQ(vuma::ProjectPoint(f, p.x, p.y).x, p.x);
   }
   CMapOb none;
-  AddArea(none, Box(-84, 34, -75, 36.6f));
+  AddArea(none, LonLatBox(-84, 34, -75, 36.6f));
   EXPECT_EQ(vuma::UnwrapSmallerPart(DrawingFrame(), none, kNoCut).wrapBelow, kNoCut);
 }
 
 TEST(DrawingFrame, RenormalizeReplacesPointsAndBoundsAGroupByItsAreas) {
   CMapOb root;
   CMapOb* group = AddArea(root, {});
-  CMapOb* a = AddArea(*group, Box(0, 0, 10, 10));
-  CMapOb* b = AddArea(*group, Box(30, 5, 40, 20));
+  CMapOb* a = AddArea(*group, LonLatBox(0, 0, 10, 10));
+  CMapOb* b = AddArea(*group, LonLatBox(30, 5, 40, 20));
   const DrawingFrame f = vuma::FrameOfRect(CRectF(0, 20, 40, 0), 0);
   vuma::Renormalize(root, f);
   vuma::Renormalize(root, f);

@@ -117,7 +117,8 @@ class CairoCanvas : public internal::Canvas {
                double width) override {
     cairo_new_path(m_cr);
     for (const std::shared_ptr<const Outline>& outline : outlines) {
-      for (const Ring& ring : *outline) AddRing(ring.points.data(), static_cast<int>(ring.points.size()));
+      for (const Ring& ring : *outline)
+        AddRing(ring.points.data(), static_cast<int>(ring.points.size()));
     }
     SetColor(m_cr, color);
     cairo_set_line_width(m_cr, width);

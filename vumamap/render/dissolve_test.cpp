@@ -3,7 +3,6 @@
 #include "vumamap/render/dissolve.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "vumamap/render/render_test_support.h"
 
 namespace {
 
@@ -185,13 +186,8 @@ Edge EdgeOf(const CPoint& a, const CPoint& b) {
 }
 
 TEST(DissolvedOutline, TheSampleStateIsItsBorderWithoutTheCountyBorders) {
-  const std::string path = VUMAMAP_SAMPLE_DIR "/nc.map";
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) GTEST_SKIP() << "no sample map at " << path;
-  AfxSetMessageBoxHandler([](const CString&, UINT) { return IDOK; });
-  CVUMAMap map;
-  ASSERT_EQ(1, map.Build(CString(path), 0, 0));
-  AfxSetMessageBoxHandler(nullptr);
+  rendertest::Sample sample;
+  CVUMAMap& map = sample.map.Map();
   const CMapOb& state = *map.GetChild(0);
   const Outline outline = DissolvedOutline(state);
 

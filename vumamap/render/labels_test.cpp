@@ -3,10 +3,11 @@
 #include "vumamap/render/labels.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
+
+#include "vumamap/render/render_test_support.h"
 
 namespace {
 
@@ -115,13 +116,8 @@ TEST(Labels, WhereTheyGoAndWhichAreLeftOut) {
 }
 
 TEST(Labels, TheSampleCountiesKeepTheirLabelsApartAndInside) {
-  const std::string path = VUMAMAP_SAMPLE_DIR "/nc.map";
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) GTEST_SKIP() << "no sample map at " << path;
-  AfxSetMessageBoxHandler([](const CString&, UINT) { return IDOK; });
-  CVUMAMap map;
-  ASSERT_EQ(1, map.Build(CString(path), 0, 0));
-  AfxSetMessageBoxHandler(nullptr);
+  rendertest::Sample sample;
+  CVUMAMap& map = sample.map.Map();
   std::vector<Outline> outlines;
   std::vector<LabelRequest> requests;
   for (CMapOb* county : vuma::AreasAtLevel(&map, 2)) {

@@ -189,8 +189,10 @@ std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, cons
   std::vector<const SceneArea*> labelled;
   for (const SceneArea& area : scene.areas) {
     if (area.label.empty()) continue;
-    requests.push_back({area.outline.get(), area.outline ? std::vector<const CPolygon*>() : area.rings,
-                        area.label});
+    // An area with an outline is labelled in it; its rings are those of its sub-areas.
+    requests.push_back(
+        {area.outline.get(), area.outline ? std::vector<const CPolygon*>() : area.rings,
+         area.label});
     labelled.push_back(&area);
   }
   std::vector<TextBlock> blocks;
