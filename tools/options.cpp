@@ -300,6 +300,8 @@ Options ParseArgs(const Command& command, const std::vector<std::string>& args) 
     spec->store(o, value);
   }
   if (o.help) return o;
+  // What draws a picture or points at one makes the drawing coordinates of its view.
+  if (command.options & kFrameOptions) o.view.fit = true;
 
   const int nFiles = static_cast<int>(o.files.size());
   if (nFiles < command.minFiles) throw UsageError(command.filesWanted);

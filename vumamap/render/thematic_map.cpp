@@ -141,18 +141,25 @@ std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
          " was loaded without them" + (m_hasData ? " (remove it to load the map file)" : "");
 }
 
-void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, bool refit) {
+void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
+                          const View& view) {
   m_areaFrames.clear();
   if (!m_map->HasFloatCoords()) {
-    if (refit) throw LoadError(WithoutMapCoordinates("re-projecting the zoomed area"));
+    if (view.refit) throw LoadError(WithoutMapCoordinates("re-projecting the zoomed area"));
     return;  // the compiled drawing coordinates are all there is
   }
   const int longLat = m_map->IsLongLat();
   const DrawingFrame whole = FrameOfRect(m_map->GetBoundRectF(), longLat);
+  if (!view.fit && !view.refit) {
+    if (m_renormalized) Renormalize(*m_map, whole);
+    m_frame = whole;
+    m_renormalized = false;
+    return;
+  }
   const float cut = longLat ? AntimeridianCut(root) : -std::numeric_limits<float>::infinity();
   DrawingFrame frame = whole;
   bool again = true;
-  if (refit || std::isfinite(cut)) {
+  if (view.refit || std::isfinite(cut)) {
     // Across the 180th meridian the whole map's central meridian, taken over the longitudes
     // as they were, lies on the far side of the globe: the area is projected around its own.
     frame = FrameAround(root, longLat, cut);
@@ -220,7 +227,7 @@ std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
   if (areas.empty())
     throw LoadError("no area at level " + std::to_string(m_map->GetDrawLevel()) + " under '" +
                     Utf8(m_map->GetDrawRoot()->GetName()) + "'");
-  FitView(*m_map->GetDrawRoot(), areas, view.refit);
+  FitView(*m_map->GetDrawRoot(), areas, view);
   return areas;
 }
 

@@ -89,8 +89,12 @@ struct ThemeFacts {
 struct View {
   int level = -1;    // -1: the level of the data's codes, or the deepest level of a map
   std::string zoom;  // the codes of the zoom root, e.g. "37" or "37 1"; empty: the whole map
-  // Project the draw root around its own middle (north up there) instead of in the whole
-  // map's projection. Needs map coordinates.
+  // Make the drawing coordinates for this view from the map coordinates (see ApplyView).
+  // Off, they stay those of the load in every view, for a host that keeps the points of one
+  // view with another.
+  bool fit = false;
+  // With fit: project the draw root around its own middle (north up there) instead of in the
+  // whole map's projection. Needs map coordinates.
   bool refit = false;
 };
 
@@ -116,12 +120,13 @@ class VUMAMAP_API ThematicMap {
   std::vector<std::string> InputFiles() const;
 
   // Sets the draw root and draw level and returns the areas drawn, in legend order. Each call
-  // sets the whole view, whatever an earlier call set. With map
-  // coordinates the drawing coordinates are made again for the view: a zoomed area fills the
-  // frame (in the whole map's projection, or around its own middle with refit), and an area
-  // whose longitudes cross the 180th meridian is unwrapped and projected around its own
-  // middle; the whole map otherwise keeps the coordinates of its load, but for the areas drawn
-  // that cross that meridian on their own, which are unwrapped. Raises SettingError for
+  // sets the whole view, whatever an earlier call set. With View::fit and map coordinates the
+  // drawing coordinates are made again for the view: a zoomed area fills the frame (in the
+  // whole map's projection, or around its own middle with refit), and an area whose
+  // longitudes cross the 180th meridian is unwrapped and projected around its own middle; the
+  // whole map otherwise keeps the coordinates of its load, but for the areas drawn that cross
+  // that meridian on their own, which are unwrapped. Without fit every view has the load's
+  // coordinates (made again if an earlier view changed them). Raises SettingError for
   // codes that name no area, LoadError when no area is drawn or when refit finds no map
   // coordinates (a compiled map file loaded without them). Linear in the map's points.
   std::vector<CMapOb*> ApplyView(const View& view);
@@ -157,7 +162,7 @@ class VUMAMAP_API ThematicMap {
   void LoadedFrame();
   // Makes the drawing coordinates of the view of `root`, whose areas drawn are `areas` (see
   // ApplyView).
-  void FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, bool refit);
+  void FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, const View& view);
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 

@@ -41,6 +41,15 @@ Extent ExtentOf(const CMapOb& area) {
   return e;
 }
 
+// A view whose drawing coordinates are made for it.
+View Fitted(const std::string& zoom, bool refit = false) {
+  View view;
+  view.zoom = zoom;
+  view.fit = true;
+  view.refit = refit;
+  return view;
+}
+
 CMapOb* Area(ThematicMap& map, const std::string& codes) {
   CMapOb* area = nullptr;
   map.Map().Find(*vuma::render::ParseCodes(codes), area);
@@ -64,9 +73,7 @@ TEST_F(SampleView, AZoomFillsTheFrameWithItsAreaInTheWholeMapsProjection) {
 
   ThematicMap map;
   map.Load(kSampleMap, true, 0);
-  View view;
-  view.zoom = "37 95";
-  map.ApplyView(view);
+  map.ApplyView(Fitted("37 95"));
   const Extent after = ExtentOf(*Area(map, "37 95"));
   EXPECT_EQ(after.minX, 0);
   EXPECT_EQ(after.maxY, 0);
@@ -86,10 +93,7 @@ TEST_F(SampleView, ARefitPutsTheNorthernmostPointAtTheTop) {
     SCOPED_TRACE(c.refit);
     ThematicMap map;
     map.Load(kSampleMap, true, 0);
-    View view;
-    view.zoom = "37 95";
-    view.refit = c.refit;
-    map.ApplyView(view);
+    map.ApplyView(Fitted("37 95", c.refit));
     float north = -1e9f;
     LONG northY = 0;
     LONG top = INT32_MIN;
@@ -112,10 +116,7 @@ TEST_F(SampleView, MapCoordinatesLandOnTheDrawingPointsOfEveryView) {
       SCOPED_TRACE(std::string(zoom) + (refit ? " refit" : ""));
       ThematicMap map;
       map.Load(kSampleMap, true, 0);
-      View view;
-      view.zoom = zoom;
-      view.refit = refit;
-      map.ApplyView(view);
+      map.ApplyView(Fitted(zoom, refit));
       for (const CPolygon* ring : vuma::RingsOf(Area(map, "37 55"))) {
         for (int i = 0; i < ring->GetSize(); ++i) {
           const tagVUMAPOINTF p = ring->GetPointF(i);
@@ -126,6 +127,24 @@ TEST_F(SampleView, MapCoordinatesLandOnTheDrawingPointsOfEveryView) {
   }
 }
 
+TEST_F(SampleView, WithoutFitEveryViewHasTheLoadsDrawingPoints) {
+  ThematicMap map;
+  map.Load(kSampleMap, true, 0);
+  const CPolygon& hyde = *Area(map, "37 95")->GetPoly(0);
+  const std::vector<CPoint> loaded(hyde.GetData(), hyde.GetData() + hyde.GetSize());
+  auto points = [&] {
+    return std::vector<CPoint>(hyde.GetData(), hyde.GetData() + hyde.GetSize());
+  };
+  View zoom;
+  zoom.zoom = "37 95";
+  map.ApplyView(zoom);
+  EXPECT_EQ(points(), loaded);
+  map.ApplyView(Fitted("37 95", true));
+  EXPECT_NE(points(), loaded);
+  map.ApplyView(zoom);  // an earlier view's points are made the load's again
+  EXPECT_EQ(points(), loaded);
+}
+
 TEST_F(SampleView, ACompiledMapWithoutMapCoordinatesSaysSo) {
   vumatest::TempDir dir;
   {
@@ -133,9 +152,7 @@ TEST_F(SampleView, ACompiledMapWithoutMapCoordinatesSaysSo) {
     ASSERT_EQ(1, map.Build(CString(kSampleMap), 0, 0));
     ASSERT_EQ(1, map.SaveMpc(CVUMAString(dir.Path("nc.mpc").c_str())));
   }
-  View refit;
-  refit.zoom = "37 95";
-  refit.refit = true;
+  const View refit = Fitted("37 95", true);
 
   ThematicMap without;
   without.Load(dir.Path("nc.mpc"), true, 0);
@@ -147,9 +164,7 @@ TEST_F(SampleView, ACompiledMapWithoutMapCoordinatesSaysSo) {
     EXPECT_NE(std::string(e.what()).find("nc.mpc"), std::string::npos);
   }
   EXPECT_THROW(without.ToDrawingPoint(-79, 35), LoadError);
-  View zoom;
-  zoom.zoom = "37 95";
-  EXPECT_FALSE(without.ApplyView(zoom).empty());  // a zoom alone keeps the compiled points
+  EXPECT_FALSE(without.ApplyView(Fitted("37 95")).empty());  // the compiled points are drawn
 
   ThematicMap with;
   with.Load(dir.Path("nc.mpc"), true, 1);
@@ -173,8 +188,7 @@ TEST(IslandsView, AnAreaAcrossThe180thMeridianComesOutWholeAndSideBySide) {
     SCOPED_TRACE(zoom);
     ThematicMap map;
     map.Load(path, true, 0);
-    View view;
-    view.zoom = zoom;
+    View view = Fitted(zoom);
     view.level = 2;
     map.ApplyView(view);
     const Extent west = ExtentOf(*Area(map, "1 1"));
@@ -211,7 +225,7 @@ TEST(IslandsView, InAWholeWorldAnAreaAcrossThe180thMeridianIsUnwrappedOnItsOwn) 
   map.Load(path, true, 0);
   const CPolygon& large = *map.Map().GetChild(0)->GetPoly(0);
   const std::vector<CPoint> loaded(large.GetData(), large.GetData() + large.GetSize());
-  const std::vector<CMapOb*> areas = map.ApplyView(View());
+  const std::vector<CMapOb*> areas = map.ApplyView(Fitted(""));
   ASSERT_EQ(areas.size(), 2u);
   // The large country keeps the drawing points of the load.
   EXPECT_EQ(std::vector<CPoint>(large.GetData(), large.GetData() + large.GetSize()), loaded);
