@@ -59,9 +59,10 @@ const std::vector<Command>& Commands() {
        "Prints the codes and name (and value, for a map data file) of the area at the\n"
        "draw level that contains the point (X, Y). Without --lonlat or --svg, X and Y\n"
        "are drawing coordinates of the view: from 0 to 32000 along the longer side of\n"
-       "the area shown, y from 0 at the top to negative values below. With --lonlat\n"
-       "they are a longitude and a latitude, with --svg a point of the picture that\n"
-       "render draws with the same options.\n",
+       "the area shown (of the whole map when a data file loads its compiled map), y\n"
+       "from 0 at the top to negative values below. With --lonlat they are a longitude\n"
+       "and a latitude, with --svg a point of the picture that render draws with the\n"
+       "same options.\n",
        kThemeOptions | kViewOptions | kFrameOptions | kPageOptions | kStyleOptions |
            kPointOptions,
        3, 3, "wants FILE X Y", RunHit},
