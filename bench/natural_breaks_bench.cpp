@@ -1,11 +1,14 @@
 // Natural breaks over 100,000 skewed values with repeats (one decimal), into 5 and 7
-// classes, as a host classifies the values of a large map.
+// classes, as a host classifies the values of a large map; beside it the sort of the same
+// distinct values, its baseline.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "vumamap/legend/natural_breaks.h"
 
 namespace {
@@ -32,7 +35,23 @@ void BM_NaturalBreaks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
 }
 
+// The baseline: a copy of the same values sorted.
+void BM_SortValues(benchmark::State& state) {
+  const std::vector<double> values = SkewedValues(100000, false);
+  for (auto _ : state) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    benchmark::DoNotOptimize(sorted.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
+}
+
+const bool kRatios = vumabench::AddTimeRatio("natural breaks, 100,000 distinct, 7 classes / sort",
+                                             "BM_NaturalBreaks/7/0", "BM_SortValues", 8.0);
+
 }  // namespace
+
+BENCHMARK(BM_SortValues)->Unit(benchmark::kMillisecond);
 
 // Arguments: classes, rounded (1: values with one decimal and many repeats, 0: all distinct).
 BENCHMARK(BM_NaturalBreaks)
