@@ -16,23 +16,24 @@
 namespace {
 
 // Weighted distinct points with prefix sums of count, sum and sum of squares. The values
-// are centred on their mean first and summed in long double, which keeps the cancellation
-// in "sum of squares minus square of sum" small.
+// are centred on their mean first, which keeps the cancellation in "sum of squares minus
+// square of sum" small enough for double: a class cost is off by a few units in the last
+// place of the sums, far below any difference between divisions that matters.
 class ClassCost {
  public:
   ClassCost(const std::vector<double>& points, const std::vector<std::size_t>& weights)
-      : m_count(points.size() + 1, 0.0L), m_sum(points.size() + 1, 0.0L),
-        m_sumSq(points.size() + 1, 0.0L) {
-    long double total = 0.0L;
-    long double n = 0.0L;
+      : m_count(points.size() + 1, 0.0), m_sum(points.size() + 1, 0.0),
+        m_sumSq(points.size() + 1, 0.0) {
+    double total = 0.0;
+    double n = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      total += static_cast<long double>(weights[i]) * points[i];
-      n += static_cast<long double>(weights[i]);
+      total += static_cast<double>(weights[i]) * points[i];
+      n += static_cast<double>(weights[i]);
     }
-    const long double mean = total / n;
+    const double mean = total / n;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const long double w = static_cast<long double>(weights[i]);
-      const long double d = static_cast<long double>(points[i]) - mean;
+      const double w = static_cast<double>(weights[i]);
+      const double d = points[i] - mean;
       m_count[i + 1] = m_count[i] + w;
       m_sum[i + 1] = m_sum[i] + w * d;
       m_sumSq[i + 1] = m_sumSq[i] + w * d * d;
@@ -40,25 +41,25 @@ class ClassCost {
   }
 
   // Within-class sum of squares of the points a to b - 1 (a < b).
-  long double operator()(std::size_t a, std::size_t b) const {
-    const long double n = m_count[b] - m_count[a];
-    const long double s = m_sum[b] - m_sum[a];
-    const long double cost = (m_sumSq[b] - m_sumSq[a]) - s * s / n;
-    return cost > 0.0L ? cost : 0.0L;
+  double operator()(std::size_t a, std::size_t b) const {
+    const double n = m_count[b] - m_count[a];
+    const double s = m_sum[b] - m_sum[a];
+    const double cost = (m_sumSq[b] - m_sumSq[a]) - s * s / n;
+    return cost > 0.0 ? cost : 0.0;
   }
 
  private:
-  std::vector<long double> m_count;
-  std::vector<long double> m_sum;
-  std::vector<long double> m_sumSq;
+  std::vector<double> m_count;
+  std::vector<double> m_sum;
+  std::vector<double> m_sumSq;
 };
 
 // One layer of the programme: cur[i] = min over t of prev[t] + cost(t, i), t from the
 // layer's first admissible start to i - 1, with the best t kept in best[i].
 struct Layer {
   const ClassCost& cost;
-  const std::vector<long double>& prev;
-  std::vector<long double>& cur;
+  const std::vector<double>& prev;
+  std::vector<double>& cur;
   std::size_t* best;
   std::size_t firstStart;
 
@@ -67,10 +68,10 @@ struct Layer {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::size_t from = std::max(optLo, firstStart);
     const std::size_t to = std::min(optHi, mid - 1);
-    long double bestCost = std::numeric_limits<long double>::infinity();
+    double bestCost = std::numeric_limits<double>::infinity();
     std::size_t bestStart = from;
     for (std::size_t t = from; t <= to; ++t) {
-      const long double c = prev[t] + cost(t, mid);
+      const double c = prev[t] + cost(t, mid);
       if (c < bestCost) {
         bestCost = c;
         bestStart = t;
@@ -109,15 +110,15 @@ std::vector<double> NaturalBreaks(std::vector<double> values, int nClasses) {
 
   const ClassCost cost(points, weights);
   // prev[i]: least cost of the first i points in the classes so far.
-  std::vector<long double> prev(m + 1, 0.0L);
-  std::vector<long double> cur(m + 1, 0.0L);
+  std::vector<double> prev(m + 1, 0.0);
+  std::vector<double> cur(m + 1, 0.0);
   for (std::size_t i = 1; i <= m; ++i) prev[i] = cost(0, i);
 
   // best[(j - 2) * (m + 1) + i]: where class j starts in the best division of the first i
   // points into j classes.
   if (m + 1 > std::numeric_limits<std::size_t>::max() / (k - 1)) throw CMemoryException();
   std::vector<std::size_t> best((k - 1) * (m + 1), 0);
-  for (std::size_t j = 2; j <= k; ++j) {
+  for (std::size_t j = 2; j < k; ++j) {
     // Every later class needs one point of its own.
     const std::size_t lo = j;
     const std::size_t hi = m - (k - j);
@@ -125,6 +126,9 @@ std::vector<double> NaturalBreaks(std::vector<double> values, int nClasses) {
     layer.Fill(lo, hi, j - 1, hi - 1);
     prev.swap(cur);
   }
+  // The last class is wanted for all m points only: one scan of its starts.
+  Layer last{cost, prev, cur, best.data() + (k - 2) * (m + 1), k - 1};
+  last.Fill(m, m, k - 1, m - 1);
 
   std::vector<double> bounds(k);
   std::size_t end = m;
