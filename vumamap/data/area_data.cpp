@@ -1,5 +1,8 @@
-// CAreaData: one area's record.
+// CAreaData: one area's record; a record that a data object's index covers tells it when
+// its code changes.
 #include "vumamap/data/area_data.h"
+
+#include "vumamap/data/internal/area_index.h"
 
 VUMA_IMPLEMENT_SERIAL(CAreaData, CObject, 0)
 
@@ -13,7 +16,13 @@ CAreaData::CAreaData(const CAreaData& rec) : CObject(), m_area(rec.m_area) {
 
 CAreaData::~CAreaData() = default;
 
+void CAreaData::SetArea(const CAreaStruct& area) {
+  if (m_pIndex != nullptr && area != m_area) m_pIndex->MarkStale();
+  m_area = area;
+}
+
 void CAreaData::operator=(const CAreaData& rec) {
+  if (m_pIndex != nullptr && rec.m_area != m_area) m_pIndex->MarkStale();
   m_area = rec.m_area;
   m_aValues.Copy(rec.m_aValues);
 }

@@ -6,6 +6,10 @@
 #include "vumamap/platform/object.h"
 #include "vumamap/util/area_struct.h"
 
+namespace vuma::data {
+class RecordIndex;
+}
+
 // The missing value, the most negative finite double; always tested by exact equality.
 constexpr double NO_VALUE = -1.7976931348623157e308;
 
@@ -24,7 +28,7 @@ class VUMAMAP_API CAreaData : public CObject {
   int operator==(const CAreaData& rec) const;
 
   const CAreaStruct& GetArea() const { return m_area; }
-  void SetArea(const CAreaStruct& area) { m_area = area; }
+  void SetArea(const CAreaStruct& area);
   // Position i of the value list; an index outside it raises CInvalidArgException.
   double GetValue(int i) const { return m_aValues.GetAt(i); }
   void SetValue(int i, double value) { m_aValues.SetAt(i, value); }
@@ -35,4 +39,10 @@ class VUMAMAP_API CAreaData : public CObject {
  protected:
   CAreaStruct m_area;
   CArray<double> m_aValues;
+
+ private:
+  friend class vuma::data::RecordIndex;
+  // The index of the data object that holds this record, told when the code changes; never
+  // copied.
+  vuma::data::RecordIndex* m_pIndex = nullptr;
 };

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "vumamap/data/vuma_data.h"
+#include "vumamap/data/area_data.h"
 #include "vumamap/map/map_ob.h"
 
 namespace vuma::data {
@@ -22,13 +22,31 @@ std::map<CAreaStruct, CMapOb*> IndexAreas(CMapOb* root) {
   return index;
 }
 
-std::map<CAreaStruct, CAreaData*> IndexRecords(CVUMAData& data) {
-  std::map<CAreaStruct, CAreaData*> index;
-  for (int i = 0; i < data.GetNumAreas(); ++i) {
-    CAreaData& rec = data.GetAreaData(i);
-    index.emplace(rec.GetArea(), &rec);
+RecordIndex::~RecordIndex() = default;
+
+int RecordIndex::Find(CArray<CAreaData>& records, const CAreaStruct& area) {
+  Refresh(records);
+  const auto found = m_first.find(area);
+  return found == m_first.end() ? -1 : found->second;
+}
+
+void RecordIndex::Refresh(CArray<CAreaData>& records) {
+  const int n = records.GetSize();
+  // A record is made unmarked (copies are): when the last one indexed is not marked, the
+  // list was emptied or moved, and what it holds now was not watched.
+  if (m_bStale || n < m_nIndexed ||
+      (m_nIndexed > 0 && records[m_nIndexed - 1].m_pIndex != this)) {
+    m_first.clear();
+    m_first.reserve(static_cast<std::size_t>(n));
+    m_nIndexed = 0;
+    m_bStale = false;
   }
-  return index;
+  for (int i = m_nIndexed; i < n; ++i) {
+    CAreaData& rec = records[i];
+    rec.m_pIndex = this;
+    m_first.emplace(rec.GetArea(), i);  // an earlier record keeps its code
+  }
+  m_nIndexed = n;
 }
 
 }  // namespace vuma::data

@@ -3,6 +3,7 @@
 // data_section.cpp for the data section).
 #include "vumamap/data/vuma_data.h"
 
+#include "vumamap/data/internal/area_index.h"
 #include "vumamap/platform/message_box.h"
 #include "vumamap/resources/internal/messages.h"
 
@@ -11,7 +12,7 @@ VUMA_IMPLEMENT_SERIAL(CVUMAData, CObject, 0)
 CVUMAData::CVUMAData()
     : m_pMap(nullptr), m_bTextMapUsed(0), m_iNumVars(0), m_cThousand(L'\0'), m_cDecimal(L'\0'),
       m_iNumDataLevels(0), m_iVar1Selected(0), m_iVar2Selected(-1), m_iCalcSelected(-1),
-      m_bOldFormat(false) {}
+      m_bOldFormat(false), m_pIndex(std::make_unique<vuma::data::RecordIndex>()) {}
 
 CVUMAData::~CVUMAData() { m_aAreaData.RemoveAll(); }
 
@@ -37,10 +38,8 @@ void CVUMAData::operator=(CVUMAData& src) {
 }
 
 CAreaData* CVUMAData::FindAreaData(const CAreaStruct& area) {
-  for (CAreaData& rec : m_aAreaData) {
-    if (rec.GetArea() == area) return &rec;
-  }
-  return nullptr;
+  const int i = m_pIndex->Find(m_aAreaData, area);
+  return i < 0 ? nullptr : &m_aAreaData[i];
 }
 
 int CVUMAData::AddAreaData(CAreaData& rec) { return m_aAreaData.Add(rec); }

@@ -3,6 +3,7 @@
 // and the user's choice of what to show (variables and calculation).
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "vumamap/data/area_data.h"
@@ -10,6 +11,10 @@
 
 class CSpecFile;
 class CVUMAMap;
+
+namespace vuma::data {
+class RecordIndex;
+}
 
 class VUMAMAP_API CVUMAData : public CObject {
   VUMA_DECLARE_SERIAL(CVUMAData)
@@ -29,6 +34,9 @@ class VUMAMAP_API CVUMAData : public CObject {
   // or the format flag.
   void operator=(CVUMAData& src);
 
+  // The first record, in list order, whose code equals `area`; null when none does. O(1) on
+  // average through an index of the records, which follows the records added and the codes
+  // changed (building it costs O(n) once, and again after a code changed).
   CAreaData* FindAreaData(const CAreaStruct& area);
   int AddAreaData(CAreaData& rec);
   CAreaData& GetAreaData(int i) { return m_aAreaData.GetAt(i); }
@@ -117,6 +125,8 @@ class VUMAMAP_API CVUMAData : public CObject {
   bool m_bOldFormat;
 
  private:
+  std::unique_ptr<vuma::data::RecordIndex> m_pIndex;
+
   // Sets the error text to `text` and shows it with the box kind nType unless bQuiet;
   // returns the button pressed (IDOK when quiet).
   int ShowMessage(CVUMAString text, int bQuiet, UINT nType);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "tests/support/area_code.h"
@@ -66,6 +67,46 @@ TEST(VUMAData, DuplicateCodesFindTheFirstRecord) {
   EXPECT_EQ(found, &data.GetAreaData(0));
   EXPECT_EQ(found->GetValue(0), 1.0);
   EXPECT_EQ(data.FindAreaData(Code({1})), nullptr);
+}
+
+// The first record in list order that holds the code, as a walk of the list finds it.
+const CAreaData* FirstWithCode(CVUMAData& data, const CAreaStruct& area) {
+  for (int i = 0; i < data.GetNumAreas(); ++i) {
+    if (data.GetAreaData(i).GetArea() == area) return &data.GetAreaData(i);
+  }
+  return nullptr;
+}
+
+// FindAreaData answers as the walk does while records are added (moving the list), codes
+// are changed in place (an earlier record taking a later one's code, a record given up by
+// its code), records are assigned over one another and the whole object is assigned anew.
+TEST(VUMAData, FindAreaDataFollowsEveryChangeOfTheRecords) {
+  std::mt19937 random(16);
+  const auto code = [&random] { return Code({static_cast<int>(random() % 12), 1}); };
+  CVUMAData data;
+  CVUMAData other;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    const unsigned kind = random() % 10;
+    const int n = data.GetNumAreas();
+    if (kind < 4 || n == 0) {
+      CAreaData rec = Record(code(), {static_cast<double>(step)});
+      data.AddAreaData(rec);
+    } else if (kind < 6) {
+      data.GetAreaData(static_cast<int>(random() % static_cast<unsigned>(n))).SetArea(code());
+    } else if (kind < 7) {
+      const CAreaData copy = data.GetAreaData(static_cast<int>(random() % static_cast<unsigned>(n)));
+      data.GetAreaData(static_cast<int>(random() % static_cast<unsigned>(n))) = copy;
+    } else if (kind < 8 && step % 50 == 0) {
+      // Emptied and filled again, here most likely in storage just given up.
+      other = data;
+      data = other;
+    }
+    for (int k = 0; k < 12; ++k) {
+      const CAreaStruct area = Code({k, 1});
+      ASSERT_EQ(data.FindAreaData(area), FirstWithCode(data, area)) << "code " << k;
+    }
+  }
 }
 
 TEST(VUMAData, AddingOneOfItsOwnRecordsCopiesIt) {

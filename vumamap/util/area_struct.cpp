@@ -36,6 +36,17 @@ bool CAreaStruct::operator==(const CAreaStruct& other) const {
   return true;
 }
 
+std::size_t CAreaStruct::Hash() const {
+  // FNV-1a over the codes' 32 bits each, then mixed so that the low bits depend on every code.
+  std::uint64_t h = 14695981039346656037ULL;
+  for (LONG code : m_aCodes) {
+    h ^= static_cast<std::uint32_t>(code);
+    h *= 1099511628211ULL;
+  }
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h);
+}
+
 bool CAreaStruct::operator<(const CAreaStruct& other) const {
   for (int i = 0; i < MAX_LEVELS; ++i) {
     const LONG a = m_aCodes[i];

@@ -2,6 +2,8 @@
 // AREA_NO_CODE marking a level that holds no code.
 #pragma once
 
+#include <cstddef>
+
 #include "vumamap/util/vuma_string.h"
 
 class CArchive;
@@ -19,6 +21,8 @@ class VUMAMAP_API CAreaStruct {
   void SetCode(int index, LONG code);
 
   bool operator==(const CAreaStruct& other) const;
+  // A hash of the eight codes, equal for equal codes: for hash tables of areas.
+  std::size_t Hash() const;
   bool operator!=(const CAreaStruct& other) const { return !(*this == other); }
   // Strict order, level by level from the top: no code comes before any code, codes compare
   // as integers.
