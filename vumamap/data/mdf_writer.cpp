@@ -136,8 +136,9 @@ void CVUMAMap::SaveMdfSpec(CSpecFile& spec) {
 
   // The system's separators where the header has a keyword for them and they differ; a
   // setting present but empty keeps the data object's own.
-  const wchar_t cSystemDecimal = GetSystemDecimalSeparator(data.GetDecimal());
-  const wchar_t cSystemThousand = GetSystemThousandSeparator(data.GetThousand());
+  wchar_t cSystemThousand = data.GetThousand();
+  wchar_t cSystemDecimal = data.GetDecimal();
+  GetSystemSeparators(cSystemThousand, cSystemDecimal);
   const wchar_t cDecimal = cSystemDecimal == L',' || cSystemDecimal == L'.' ? cSystemDecimal : L'.';
   const wchar_t cThousand =
       (cSystemThousand == L',' || cSystemThousand == L'.' || cSystemThousand == L' ') &&

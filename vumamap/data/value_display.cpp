@@ -15,8 +15,9 @@ CVUMAString CVUMAMap::GetDataStr(CMapOb* area) {
     const double value = rec->GetValue(s);
     if (value != NO_VALUE) {
       const int decimals = m_pMapData->GetVarDecs(s);
-      const wchar_t thousands = GetSystemThousandSeparator();
-      const wchar_t decimal = GetSystemDecimalSeparator();
+      wchar_t thousands = L'\0';
+      wchar_t decimal = L'\0';
+      GetSystemSeparators(thousands, decimal);
       return d2txt(value, decimals, thousands, decimal, 1);
     }
   }

@@ -224,8 +224,9 @@ void CLegend::UpdateLegend() {
     ++m_aIntervals[k].m_iCount;
   }
 
-  const wchar_t thousands = GetSystemThousandSeparator();
-  const wchar_t decimal = GetSystemDecimalSeparator();
+  wchar_t thousands = L'\0';
+  wchar_t decimal = L'\0';
+  GetSystemSeparators(thousands, decimal);
   for (int i = 0; i < n; ++i) {
     CLegendInterval& entry = m_aIntervals[i];
     entry.m_csLow = d2txt(entry.m_dLow, m_iDecimals, thousands, decimal, 1);

@@ -1,12 +1,18 @@
 // The system's number separators: the profile file's [intl] section, else the
-// user's locale, else "," and ".". Everything is read anew at every call.
+// user's locale, else "," and ".". Every call gives what reading the settings anew gives; a
+// profile file that has not changed since it was read, and a locale already loaded, are not
+// read again (a value shown per area of a large map would otherwise read the file each time).
 #include "vumamap/util/number_separators.h"
 
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "vumamap/platform/text_codec.h"
@@ -67,13 +73,18 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
   return i == a.size() && b[i] == L'\0';
 }
 
-// The value of `key` in the profile's [intl] section: the first occurrence counts. Lines end
-// with LF, CRLF or CR; lines starting with ';' are comments. The value is trimmed of blanks
-// and loses surrounding double quotes; a value of blanks alone is the blank separator.
-ProfileValue ReadProfileKey(const wchar_t* key) {
-  ProfileValue result;
-  std::string data;
-  if (!ReadFile(ProfilePath(), data)) return result;
+struct Profile {
+  ProfileValue thousand;  // sThousand
+  ProfileValue decimal;   // sDecimal
+};
+
+// The values of both keys in the profile's [intl] section: the first occurrence counts.
+// Lines end with LF, CRLF or CR; lines starting with ';' are comments. A value is trimmed of
+// blanks and loses surrounding double quotes; a value of blanks alone is the blank separator.
+Profile ParseProfile(const std::string& data) {
+  Profile result;
+  bool bThousandSeen = false;
+  bool bDecimalSeen = false;
   std::size_t pos = 0;
   if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
   bool bInIntl = false;
@@ -98,7 +109,18 @@ ProfileValue ReadProfileKey(const wchar_t* key) {
     }
     if (!bInIntl) continue;
     const std::size_t eq = line.find(L'=');
-    if (eq == std::wstring::npos || !EqualNoCase(Trim(line.substr(0, eq)), key)) continue;
+    if (eq == std::wstring::npos) continue;
+    const std::wstring key = Trim(line.substr(0, eq));
+    ProfileValue* target = nullptr;
+    if (!bThousandSeen && EqualNoCase(key, L"sThousand")) {
+      bThousandSeen = true;
+      target = &result.thousand;
+    } else if (!bDecimalSeen && EqualNoCase(key, L"sDecimal")) {
+      bDecimalSeen = true;
+      target = &result.decimal;
+    } else {
+      continue;
+    }
     const std::wstring raw = line.substr(eq + 1);
     std::wstring value = Trim(raw);
     if (value.empty() && !raw.empty()) {
@@ -106,11 +128,90 @@ ProfileValue ReadProfileKey(const wchar_t* key) {
     } else if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') {
       value = value.substr(1, value.size() - 2);
     }
-    result.setting = value.empty() ? Setting::kEmpty : Setting::kValue;
-    result.ch = value.empty() ? L'\0' : value[0];
-    return result;
+    target->setting = value.empty() ? Setting::kEmpty : Setting::kValue;
+    target->ch = value.empty() ? L'\0' : value[0];
+    if (bThousandSeen && bDecimalSeen) break;
   }
   return result;
+}
+
+// What identifies one state of the profile file: a change of the file changes one of these,
+// except for a rewrite of the same size within one tick of the file system's clock.
+struct FileState {
+  bool bExists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+
+  bool operator==(const FileState& o) const {
+    return bExists == o.bExists && dev == o.dev && ino == o.ino && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+FileState StateOf(const std::string& path) {
+  FileState state;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return state;
+  state.bExists = true;
+  state.dev = st.st_dev;
+  state.ino = st.st_ino;
+  state.size = st.st_size;
+  state.mtime = st.st_mtim;
+  state.ctime = st.st_ctim;
+  return state;
+}
+
+// A file changed within this many seconds of being read may change again unseen by its
+// state (the clock of the file times is coarse, two seconds on some file systems): it is read
+// again until it is older.
+constexpr double kSettledSeconds = 2.0;
+
+double SecondsSince(const timespec& then, const timespec& now) {
+  return static_cast<double>(now.tv_sec - then.tv_sec) +
+         static_cast<double>(now.tv_nsec - then.tv_nsec) * 1e-9;
+}
+
+// The last profile read, kept while its file stays as it was, and the separators of the
+// locales loaded so far (a loaded locale does not change).
+struct Cache {
+  std::mutex mutex;
+  bool bProfileValid = false;
+  std::string profilePath;
+  FileState profileState;
+  Profile profile;
+  std::map<std::string, std::pair<wchar_t, wchar_t>> locales;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+Profile ReadProfile() {
+  const std::string path = ProfilePath();
+  const FileState state = StateOf(path);
+  Cache& cache = TheCache();
+  {
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.bProfileValid && cache.profilePath == path && cache.profileState == state)
+      return cache.profile;
+  }
+  std::string data;
+  const Profile profile = ReadFile(path, data) ? ParseProfile(data) : Profile();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool bSettled = !state.bExists || (SecondsSince(state.mtime, now) > kSettledSeconds &&
+                                           SecondsSince(state.ctime, now) > kSettledSeconds);
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.bProfileValid = bSettled && StateOf(path) == state;
+  cache.profilePath = path;
+  cache.profileState = state;
+  cache.profile = profile;
+  return profile;
 }
 
 // The separators of a language that this machine has no locale for: the common conventions.
@@ -161,8 +262,21 @@ void LocaleSeparators(wchar_t& thousands, wchar_t& decimal) {
   if (name.empty()) name = Env("LC_NUMERIC");
   if (name.empty()) name = Env("LANG");
   if (name.empty() || name == "C" || name == "POSIX" || name.compare(0, 2, "C.") == 0) return;
+  // LOCPATH tells the C library where else to look for locales.
+  const std::string key = name + '\0' + Env("LOCPATH");
+  Cache& cache = TheCache();
+  {
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    const auto found = cache.locales.find(key);
+    if (found != cache.locales.end()) {
+      thousands = found->second.first;
+      decimal = found->second.second;
+      return;
+    }
+  }
   locale_t loc = ::newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) {
+    // Not installed (yet): asked again next time.
     TableSeparators(name, thousands, decimal);
     return;
   }
@@ -176,24 +290,38 @@ void LocaleSeparators(wchar_t& thousands, wchar_t& decimal) {
   else if (t != L'\0')
     thousands = t;
   if (d != L'\0') decimal = d;
-}
-
-wchar_t Separator(const wchar_t* key, bool bThousands, wchar_t cIfEmpty) {
-  const ProfileValue profile = ReadProfileKey(key);
-  if (profile.setting == Setting::kValue) return profile.ch;
-  if (profile.setting == Setting::kEmpty) return cIfEmpty;
-  wchar_t thousands = L',';
-  wchar_t decimal = L'.';
-  LocaleSeparators(thousands, decimal);
-  return bThousands ? thousands : decimal;
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.locales[key] = {thousands, decimal};
 }
 
 }  // namespace
 
+void GetSystemSeparators(wchar_t& thousands, wchar_t& decimal) {
+  const Profile profile = ReadProfile();
+  wchar_t localeThousands = L',';
+  wchar_t localeDecimal = L'.';
+  if (profile.thousand.setting == Setting::kAbsent || profile.decimal.setting == Setting::kAbsent)
+    LocaleSeparators(localeThousands, localeDecimal);
+  const auto pick = [](const ProfileValue& value, wchar_t fromLocale, wchar_t& out) {
+    if (value.setting == Setting::kValue)
+      out = value.ch;
+    else if (value.setting == Setting::kAbsent)
+      out = fromLocale;
+  };
+  pick(profile.thousand, localeThousands, thousands);
+  pick(profile.decimal, localeDecimal, decimal);
+}
+
 wchar_t GetSystemThousandSeparator(wchar_t cIfEmpty) {
-  return Separator(L"sThousand", true, cIfEmpty);
+  wchar_t thousands = cIfEmpty;
+  wchar_t decimal = L'\0';
+  GetSystemSeparators(thousands, decimal);
+  return thousands;
 }
 
 wchar_t GetSystemDecimalSeparator(wchar_t cIfEmpty) {
-  return Separator(L"sDecimal", false, cIfEmpty);
+  wchar_t thousands = L'\0';
+  wchar_t decimal = cIfEmpty;
+  GetSystemSeparators(thousands, decimal);
+  return decimal;
 }

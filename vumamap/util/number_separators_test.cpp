@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -162,6 +166,28 @@ TEST_F(SeparatorsTest, ChangeBetweenTwoCallsIsSeen) {
   EXPECT_EQ(L'.', GetSystemThousandSeparator());
   EXPECT_EQ(L',', GetSystemDecimalSeparator());
   unsetenv("VUMAMAP_PROFILE");
+  EXPECT_EQ(L',', GetSystemThousandSeparator());
+  EXPECT_EQ(L'.', GetSystemDecimalSeparator());
+}
+
+// A profile that has stayed as it was for a while is not read again; a change made in place
+// with the same size and its modification time put back is still seen (the change time
+// tells it).
+TEST_F(SeparatorsTest, ChangeOfASettledProfileIsSeen) {
+  Profile("[intl]\nsThousand=.\nsDecimal=,\n");
+  const std::string path = m_dir.Path("profile.ini");
+  struct stat before {};
+  ASSERT_EQ(0, stat(path.c_str(), &before));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the file settles
+  EXPECT_EQ(L'.', GetSystemThousandSeparator());
+  EXPECT_EQ(L',', GetSystemDecimalSeparator());
+
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::fputs("[intl]\nsThousand=,\nsDecimal=.\n", f);
+  std::fclose(f);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
   EXPECT_EQ(L',', GetSystemThousandSeparator());
   EXPECT_EQ(L'.', GetSystemDecimalSeparator());
 }
