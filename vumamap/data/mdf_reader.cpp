@@ -76,6 +76,11 @@ int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
       m_csMapLabel = root->GetName();
     }
   }
+  if (spec.HasReadError()) {
+    // What was read is not the whole file.
+    ShowMessage(vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
+    return 0;
+  }
   spec.Close();
   return 1;
 }

@@ -16,6 +16,7 @@
 #include "vumamap/data/map_file_path.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/document/vuma_map.h"
+#include "vumamap/platform/internal/fault_injection.h"
 
 namespace {
 
@@ -73,6 +74,26 @@ TEST_F(MdfReader, FileThatCannotBeOpened) {
     CVUMAData fresh;
     const std::string path = dir.Path("missing.mdf");
     EXPECT_EQ(fresh.Build(CString(path), 0, bQuiet), 0);
+    const std::string message = "Cannot open map data file " + path;
+    EXPECT_EQ(Utf8(fresh.GetError()), message);
+    EXPECT_EQ(recorder.Boxes(), (bQuiet ? std::vector<Box>{} : std::vector<Box>{{message, MB_OK}}));
+  }
+}
+
+// A read that fails part way (an I/O error) fails the load with the message of a file that
+// cannot be read, quiet or not.
+TEST_F(MdfReader, ReadErrorPartWay) {
+  std::string text = "[MapDataFile]\n" + kCounts + "[Data]\nState\tName\tValue\n";
+  for (int i = 0; i < 150000; ++i) text += std::to_string(i) + "\t~\t" + std::to_string(i * 3) + "\n";
+  const std::string path = dir.Write("big.mdf", text);
+  for (int bQuiet : {0, 1}) {
+    SCOPED_TRACE(bQuiet);
+    vumatest::BoxRecorder recorder;
+    CVUMAData fresh;
+    vuma::fault::FailReadsAfter(static_cast<long long>(text.size() / 2));
+    const int result = fresh.Build(CString(path), 0, bQuiet);
+    vuma::fault::FailReadsAfter(-1);
+    EXPECT_EQ(0, result);
     const std::string message = "Cannot open map data file " + path;
     EXPECT_EQ(Utf8(fresh.GetError()), message);
     EXPECT_EQ(recorder.Boxes(), (bQuiet ? std::vector<Box>{} : std::vector<Box>{{message, MB_OK}}));

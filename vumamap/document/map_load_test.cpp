@@ -12,6 +12,7 @@
 #include "tests/support/progress_recorder.h"
 #include "tests/support/test_support.h"
 #include "vumamap/platform/file.h"
+#include "vumamap/platform/internal/fault_injection.h"
 
 namespace {
 
@@ -148,6 +149,28 @@ TEST(MapLoad, AFailedReadKeepsWhatWasReadAndNormalizesIt) {
   EXPECT_EQ(CPoint(0, -16000), poly->GetPoint(0));
   EXPECT_EQ(CPoint(32000, -16000), poly->GetPoint(1));
   EXPECT_EQ(CPoint(32000, 0), poly->GetPoint(2));
+}
+
+// A read that fails part way (an I/O error) does not load the map, though the areas read
+// before it stay and are normalized as after any failed read.
+TEST(MapLoad, AReadErrorPartWayFailsTheLoad) {
+  TempDir dir;
+  BoxRecorder boxes;
+  std::string text = "[Map]\nMapName=M\n[AreaLevels]\nName=Unit\n[GeoUnit]\nName=A\n"
+                     "AreaStructure=1\n[Polygon]\n";
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i % 1000) + ".25 " + std::to_string(i % 7) + "\n";
+  const std::string path = dir.Write("m.map", text);
+  vuma::fault::FailReadsAfter(static_cast<long long>(text.size() / 2));
+  CVUMAMap map;
+  const int result = map.Build(CString(path), 0, 0);
+  vuma::fault::FailReadsAfter(-1);
+  EXPECT_EQ(0, result);
+  ASSERT_EQ(1, map.GetNumChildren());
+  const CPolygon* poly = map.GetChild(0)->GetPoly(0);
+  EXPECT_GT(poly->GetSizeF(), 0);
+  EXPECT_LT(poly->GetSizeF(), 200000);
+  EXPECT_EQ(poly->GetSizeF(), poly->GetSize());
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // A map file of a few thousand bytes: one unit whose polygon has `points` points.

@@ -38,6 +38,8 @@ int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
                       -vuma::maptext::kFloatMax, -vuma::maptext::kFloatMax);
 
   int r = vuma::mapfiles::FindMapHeading(spec) ? Build(spec, pDlg) : 0;
+  // A file that could not be read to its end is not loaded, whatever was read of it.
+  if (spec.HasReadError()) r = 0;
   if (bProgress) {
     if (dlg.CheckCancelButton() || r == 0) {
       vuma::maptext::ShowMessage(IDS_MAP_NOT_LOADED, MB_ICONINFORMATION);

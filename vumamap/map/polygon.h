@@ -11,6 +11,10 @@
 class CSpecFile;
 class CProgressDlg;
 
+namespace vuma::map {
+class PolygonAccess;
+}
+
 class VUMAMAP_API CPolygon : public CObject {
   VUMA_DECLARE_SERIAL(CPolygon)
 
@@ -53,6 +57,8 @@ class VUMAMAP_API CPolygon : public CObject {
   int HitTest(const CPoint& pt, float fAngle) const;
 
  protected:
+  friend class vuma::map::PolygonAccess;
+
   CArray<CPoint> m_aPoints;
   CArray<tagVUMAPOINTF> m_aPointsF;
   int m_bHole;

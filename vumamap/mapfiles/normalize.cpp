@@ -10,6 +10,7 @@
 // (latitude 0: infinite cotangent) is normalized as a plain map of its degrees, an edge
 // without direction gives angle 0, and every float goes to an integer through the
 // saturating truncation.
+#include "vumamap/map/internal/polygon_access.h"
 #include "vumamap/mapfiles/internal/frame_math.h"
 #include "vumamap/mapfiles/internal/normalize.h"
 
@@ -18,6 +19,29 @@ using vuma::mapfiles::EdgeAngle;
 using vuma::mapfiles::kDegToRad;
 using vuma::mapfiles::SinF;
 using vuma::mapfiles::ToDrawing;
+
+namespace {
+
+// Room for the drawing points of every map point of `poly`, after those it holds: one
+// allocation instead of one growth step after another.
+CPoint* NewDrawingPoints(CPolygon& poly) {
+  CArray<CPoint>& points = vuma::map::PolygonAccess::Points(poly);
+  const int first = points.GetSize();
+  const int n = poly.GetSizeF();
+  if (n == 0) return nullptr;
+  points.SetSize(first + n);
+  return points.GetData() + first;
+}
+
+// Appends the plain drawing points of one polygon.
+void NormalizePolygon(CPolygon& poly, float scale, float x0, float y0) {
+  CPoint* out = NewDrawingPoints(poly);
+  const tagVUMAPOINTF* in = vuma::map::PolygonAccess::PointsF(poly).GetData();
+  for (int i = 0, n = poly.GetSizeF(); i < n; ++i)
+    out[i] = CPoint(ToDrawing(in[i].x, x0, scale), ToDrawing(in[i].y, y0, scale));
+}
+
+}  // namespace
 
 void CMapOb::Conic(float* px, float* py, float phi0, float lambda0, float k) {
   if (!px || !py) return;
@@ -44,13 +68,7 @@ void CMapOb::NormalizeCoords(float scale, float x0, float y0) {
   m_rectBound.right = ToDrawing(m_rectBoundF.right, x0, scale);
   m_rectBound.bottom = ToDrawing(m_rectBoundF.bottom, y0, scale);
 
-  for (CPolygon* poly : m_aPolygons) {
-    const int n = poly->GetSizeF();
-    for (int i = 0; i < n; ++i) {
-      const tagVUMAPOINTF pt = poly->GetPointF(i);
-      poly->AddPoint(ToDrawing(pt.x, x0, scale), ToDrawing(pt.y, y0, scale));
-    }
-  }
+  for (CPolygon* poly : m_aPolygons) NormalizePolygon(*poly, scale, x0, y0);
   for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0);
 }
 
@@ -59,11 +77,11 @@ void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float 
   // Starts at small fixed values, not at the integer limits.
   CRect bound(99999, -99999, -99999, 99999);
   for (CPolygon* poly : m_aPolygons) {
-    const int n = poly->GetSizeF();
-    for (int i = 0; i < n; ++i) {
-      const tagVUMAPOINTF pt = poly->GetPointF(i);
-      float x = pt.x;
-      float y = pt.y;
+    CPoint* out = NewDrawingPoints(*poly);
+    const tagVUMAPOINTF* in = vuma::map::PolygonAccess::PointsF(*poly).GetData();
+    for (int i = 0, n = poly->GetSizeF(); i < n; ++i) {
+      float x = in[i].x;
+      float y = in[i].y;
       Conic(&x, &y, phi0, lambda0, k);
       const LONG ix = ToDrawing(x, x0, scale);
       const LONG iy = ToDrawing(y, y0, scale);
@@ -71,7 +89,7 @@ void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float 
       if (iy > bound.top) bound.top = iy;
       if (ix > bound.right) bound.right = ix;
       if (iy < bound.bottom) bound.bottom = iy;
-      poly->AddPoint(ix, iy);
+      out[i] = CPoint(ix, iy);
     }
   }
 

@@ -32,6 +32,51 @@ void Widen(CRectF& rect, float x, float y) {
   if (y > rect.bottom) rect.bottom = y;
 }
 
+// The first two tokens of a point line's command bytes, as strtoken with the delimiter ' '
+// takes them from the decoded text: runs of characters other than blanks, ended by a blank,
+// the end or a NUL (which ends the text). False when there are fewer than two.
+bool PointTokens(const char* first, const char* last, const char* tokens[4]) {
+  const char* p = first;
+  for (int t = 0; t < 2; ++t) {
+    while (p < last && *p == ' ') ++p;
+    tokens[2 * t] = p;
+    while (p < last && *p != ' ' && *p != '\0') ++p;
+    tokens[2 * t + 1] = p;
+    if (tokens[2 * t] == p) return false;
+    if (p < last && *p == '\0') last = p;
+  }
+  return true;
+}
+
+bool IsPlainNumberStart(char ch) { return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.'; }
+
+// The two numbers of a point line's command bytes, read as atod reads the first two tokens
+// that strtoken gives of the decoded text; false when there are fewer than two tokens. When
+// both start like a number and the first ends where its number ends, each is read in one
+// pass (what follows the second number cannot change it).
+bool ReadPoint(const char* first, const char* last, double& x, double& y) {
+  const char* p = first;
+  while (p < last && *p == ' ') ++p;
+  if (p < last && IsPlainNumberStart(*p)) {
+    const char* end = nullptr;
+    const double vx = atod(p, last, &end);
+    if (end > p && end < last && *end == ' ') {
+      p = end;
+      while (p < last && *p == ' ') ++p;
+      if (p < last && IsPlainNumberStart(*p)) {
+        y = atod(p, last);
+        x = vx;
+        return true;
+      }
+    }
+  }
+  const char* tokens[4];
+  if (!PointTokens(first, last, tokens)) return false;
+  x = atod(tokens[0], tokens[1]);
+  y = atod(tokens[2], tokens[3]);
+  return true;
+}
+
 }  // namespace
 
 int CPolygon::Build(CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly, CRectF& rectMap) {
@@ -43,31 +88,30 @@ int CPolygon::Build(CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly, CRect
   m_bHole = 0;
   if (spec.GetEndState() != CSpecFile::endNone) return 1;
 
-  // Reused for every line, so that a point line costs no allocation once they have grown.
-  CVUMAString command;
-  CVUMAString value;
+  // The lines come undecoded: what matters in them is ASCII, and a point line is read where
+  // it lies in the file's window.
+  const char* first = nullptr;
+  const char* last = nullptr;
   for (;;) {
-    spec.GetLine(command, value, true);
+    spec.GetCommandBytes(first, last);
     if (spec.GetEndState() != CSpecFile::endNone) return 1;
-    const wchar_t first = vuma::maptext::FirstChar(command);
-    if (first == L'[') {
+    const char lead = first < last ? *first : '\0';
+    if (lead == '[') {
       spec.UngetLine();  // the next section's heading, for the caller
       return 1;
     }
-    if (first == L'H') {
+    if (lead == 'H') {
       // Only the letter decides: "Hole=No" makes a hole as well.
       m_bHole = 1;
     } else {
-      // A point line, tokenised in its own buffer.
-      wchar_t* context = nullptr;
-      const wchar_t* xText = strtoken(command.wstr().data(), L" ", &context);
-      const wchar_t* yText = strtoken(nullptr, L" ", &context);
-      if (*xText == L'\0' || *yText == L'\0') {
+      double vx = 0.0;
+      double vy = 0.0;
+      if (!ReadPoint(first, last, vx, vy)) {
         vuma::maptext::ShowLineMessage(IDS_BAD_COORDINATES, spec);
         return 0;
       }
-      const float x = NarrowToFloat(atod(xText, 0));
-      const float y = NarrowToFloat(atod(yText, 0));
+      const float x = NarrowToFloat(vx);
+      const float y = NarrowToFloat(vy);
       m_aPointsF.Add(tagVUMAPOINTF{x, y});
       Widen(rectPoly, x, y);
       Widen(rectMap, x, y);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "tests/support/test_support.h"
 #include "vumamap/mapfiles/section_test_support.h"
 #include "vumamap/platform/exceptions.h"
+#include "vumamap/util/numbers.h"
 
 namespace {
 
@@ -81,6 +84,73 @@ TEST(PolygonRead, SectionBodies) {
     EXPECT_EQ(c.hole, poly.IsHole());
     EXPECT_EQ(c.boxes, boxes.Boxes());
     EXPECT_EQ(0, poly.GetSize());  // the reader fills the map points only
+  }
+}
+
+// A double rounded to float as IEEE rounds, beyond the float range too: from halfway between
+// the largest float and 2^128 on to an infinity.
+float RoundToFloat(double v) {
+  if (std::isnan(v) || std::fabs(v) <= kMax) return static_cast<float>(v);
+  const float limit = std::fabs(v) >= 340282356779733661637539395458142568448.0
+                          ? std::numeric_limits<float>::infinity()
+                          : kMax;
+  return std::copysign(limit, static_cast<float>(v < 0 ? -1 : 1));
+}
+
+// How a point line's command reads through the decoded text: tokens by strtoken with a
+// blank, numbers by atod; false for fewer than two tokens.
+bool PointOfCommand(CVUMAString command, float& x, float& y) {
+  wchar_t* context = nullptr;
+  const wchar_t* xText = strtoken(command.wstr().data(), L" ", &context);
+  const wchar_t* yText = strtoken(nullptr, L" ", &context);
+  if (*xText == L'\0' || *yText == L'\0') return false;
+  x = RoundToFloat(atod(xText, 0));
+  y = RoundToFloat(atod(yText, 0));
+  return true;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Lines of characters that mean something to a point line, in any order: every line reads
+// as its decoded command does (see PointOfCommand), whether it is plain, has a key, a NUL, a
+// tab, a character that is not ASCII (in UTF-8 and in Windows-1252) or no number at all.
+TEST(PolygonRead, EveryPointLineReadsAsItsDecodedText) {
+  const std::vector<std::string> pieces = {"1", "7.25", "-", "+", ".", "e", "E5", "-0.5", "1e39",
+                                           "inf", "nan", " ", "  ", "\t", "x", "=", "\xC3\xA9",
+                                           "\xE9", std::string(1, '\0'), "_", "(", "9", "3,4"};
+  std::mt19937 random(5);
+  TempDir dir;
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string line;
+    for (unsigned n = 1 + random() % 6; n > 0; --n) line += pieces[random() % pieces.size()];
+    if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" ")] == '[' ||
+        line[line.find_first_not_of(" ")] == 'H')
+      continue;
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << testing::PrintToString(line));
+    BoxRecorder boxes;
+    CSpecFile spec;
+    OpenSpec(spec, dir, "[Polygon]\n" + line + "\n", 1);
+    CPolygon poly;
+    CRectF rectPoly;
+    CRectF rectMap(0, 0, 0, 0);
+    const int result = poly.Build(spec, nullptr, rectPoly, rectMap);
+
+    CSpecFile again;
+    OpenSpec(again, dir, "[Polygon]\n" + line + "\n", 1);
+    CVUMAString command;
+    CVUMAString value;
+    ASSERT_EQ(0, again.GetLine(command, value, true));
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!PointOfCommand(command, x, y)) {
+      EXPECT_EQ(0, result);
+      EXPECT_EQ(0, poly.GetSizeF());
+      continue;
+    }
+    ASSERT_EQ(1, result);
+    ASSERT_EQ(1, poly.GetSizeF());
+    EXPECT_TRUE(SameBits(x, poly.GetPointF(0).x)) << x << " vs " << poly.GetPointF(0).x;
+    EXPECT_TRUE(SameBits(y, poly.GetPointF(0).y)) << y << " vs " << poly.GetPointF(0).y;
   }
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 std::atomic<long long> g_bytesBeforeFailure{-1};
+std::atomic<long long> g_readBytesBeforeFailure{-1};
 thread_local int t_firstError = 0;
 
 // The exception of a failed operation, its error kept for FirstFileError.
@@ -201,6 +202,7 @@ void RemovePendingTemporaryFiles() noexcept {
 
 namespace vuma::fault {
 void FailWritesAfter(long long bytes) { g_bytesBeforeFailure.store(bytes < 0 ? -1 : bytes); }
+void FailReadsAfter(long long bytes) { g_readBytesBeforeFailure.store(bytes < 0 ? -1 : bytes); }
 }  // namespace vuma::fault
 
 CFile::~CFile() { Abort(); }
@@ -313,6 +315,11 @@ UINT CFile::Read(void* buffer, UINT count) {
   }
   auto* p = static_cast<char*>(buffer);
   UINT done = 0;
+  const long long readable = g_readBytesBeforeFailure.load();
+  if (readable >= 0 && readable < static_cast<long long>(count)) {
+    if (readable == 0) throw Failed(CFileException::generic, EIO, m_path.ToUtf8());
+    count = static_cast<UINT>(readable);
+  }
   while (done < count) {
     const ssize_t n = ::read(m_fd, p + done, count - done);
     if (n < 0) {
@@ -323,6 +330,7 @@ UINT CFile::Read(void* buffer, UINT count) {
     done += static_cast<UINT>(n);
   }
   m_readPos += done;
+  if (readable >= 0) g_readBytesBeforeFailure.store(readable - done);
   return done;
 }
 

@@ -94,29 +94,50 @@ double ParseNumber(const char* first, const char* last, const char** pEnd) {
 
 bool IsAsciiDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
+// The characters a number (or from_chars' inf and nan forms) can hold; atod's number ends at
+// the first other character. A char of 0x80 or above is negative or above the ranges.
+template <class Char>
+bool IsNumberChar(Char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+         ch == '.' || ch == '+' || ch == '-' || ch == '(' || ch == ')' || ch == '_';
+}
+
+// Where atod's number starts: after blanks and one '+'; null when "+-" or "++" make the
+// text no number.
+template <class Char>
+const Char* NumberStart(const Char* p, const Char* last) {
+  while (p < last && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  if (p < last && *p == '+') {
+    ++p;
+    if (p < last && (*p == '-' || *p == '+')) return nullptr;
+  }
+  return p;
+}
+
 }  // namespace
 
 double atod(const wchar_t* text, int /*nFlags*/) {
   if (text == nullptr) return 0.0;
-  const wchar_t* p = text;
-  while (vuma::text::IsSpace(*p)) ++p;
-  if (*p == L'+') {
-    ++p;
-    if (*p == L'-' || *p == L'+') return 0.0;
-  }
-  // The characters a number (or from_chars' inf and nan forms) can hold; a number ends at
-  // the first other character.
+  const wchar_t* p = NumberStart(text, text + std::wcslen(text));
+  if (p == nullptr) return 0.0;
   NarrowText narrow;
-  for (; *p != L'\0'; ++p) {
-    const wchar_t ch = *p;
-    const bool bNumberChar = IsAsciiDigit(ch) || (ch >= L'a' && ch <= L'z') ||
-                             (ch >= L'A' && ch <= L'Z') || ch == L'.' || ch == L'+' ||
-                             ch == L'-' || ch == L'(' || ch == L')' || ch == L'_';
-    if (!bNumberChar) break;
-    narrow.Push(static_cast<char>(ch));
-  }
+  for (; *p != L'\0' && IsNumberChar(*p); ++p) narrow.Push(static_cast<char>(*p));
   const char* end = nullptr;
   return ParseNumber(narrow.data(), narrow.data() + narrow.size(), &end);
+}
+
+double atod(const char* first, const char* last, const char** pEnd) {
+  const char* p = NumberStart(first, last);
+  const char* end = first;
+  double value = 0.0;
+  if (p != nullptr) {
+    // from_chars takes only characters that IsNumberChar lets through, so it stops where the
+    // wide reading's copy would end.
+    value = ParseNumber(p, last, &end);
+    if (end == p) end = first;
+  }
+  if (pEnd != nullptr) *pEnd = end;
+  return value;
 }
 
 wchar_t* strtoken(wchar_t* buffer, const wchar_t* delimiters, wchar_t** pContext) {

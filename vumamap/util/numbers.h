@@ -10,6 +10,10 @@
 // too small a zero, both with their sign; the texts "inf", "infinity" and "nan" (any case)
 // give what std::from_chars makes of them. nFlags is not used.
 VUMAMAP_API double atod(const wchar_t* text, int nFlags = 0);
+// The same reading of the bytes [first, last) of an ASCII text, without a copy: a byte of
+// 0x80 or above ends the number as any character that cannot be part of one does. *pEnd, when
+// given, receives the end of the number read (`first` when there was none).
+VUMAMAP_API double atod(const char* first, const char* last, const char** pEnd = nullptr);
 
 // The next token of `buffer` between characters of `delimiters`, tokenised in place (the
 // delimiter after it is overwritten with NUL). With a null buffer it continues after the

@@ -5,9 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "vumamap/platform/text_codec.h"
 
 namespace {
 
@@ -60,6 +63,24 @@ TEST(AtodTest, ExtremesAndLongTexts) {
   // from_chars' forms of infinity and not-a-number are taken as it gives them.
   EXPECT_TRUE(std::isinf(atod(L"inf", 0)));
   EXPECT_TRUE(std::isnan(atod(L"nan", 0)));
+}
+
+// The byte reading gives the very double of the wide one, also where a character that is not
+// ASCII (its UTF-8 bytes) ends the number or stands where a blank would be skipped.
+TEST(AtodTest, BytesReadAsTheWideText) {
+  const std::vector<std::string> texts = {
+      "1.5", "-2", "+2", "1e3", "1.25E-3", "  -.5", "\t\v7", "3.", "12abc", "1.5 2.5", "-123.4567",
+      "abc", "", "- 2", "+-2", "++2", ".", "0x1A", "1e999", "-1e999", "1e-999", "inf", "-nan",
+      "1.7976931348623157e308", "4.9406564584124654e-324", "0.1000000000000000055511151231257827",
+      "2\xC3\xA9", "\xC2\xA0" "5", "7\xE2\x80\xAF" "8", "1_000", "5(x)", "1.5-3", "12\x80" "9",
+      "0." + std::string(300, '0') + "15", "1" + std::string(400, '0')};
+  for (const std::string& text : texts) {
+    const std::wstring wide = vuma::text::DecodeUtf8(text);
+    const double expected = atod(wide.c_str(), 0);
+    const double got = atod(text.data(), text.data() + text.size());
+    EXPECT_TRUE(std::memcmp(&expected, &got, sizeof got) == 0 || (std::isnan(expected) && std::isnan(got)))
+        << text << ": " << got << " instead of " << expected;
+  }
 }
 
 TEST(StrtokenTest, TokenisesInPlace) {

@@ -1,10 +1,12 @@
-// CSpecFile: line-oriented text files. A file being read is taken into memory whole at Open;
-// a file being written is buffered and goes through CFile, which lets it replace its target
-// only when it is complete.
+// CSpecFile: line-oriented text files. A file being read comes through a window that moves
+// along with the lines (the bytes from the line last delivered on, so that it can be given
+// back, then as much as one read brings); a file being written is buffered and goes through
+// CFile, which lets it replace its target only when it is complete.
 #include "vumamap/util/text_spec_file.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -17,8 +19,26 @@ namespace {
 constexpr std::size_t kWriteChunk = 64 * 1024;
 // The largest piece given to one CFile::Read or CFile::Write call.
 constexpr std::size_t kMaxIo = std::size_t{1} << 30;
+// Input is read in pieces of this size.
+constexpr std::size_t kReadChunk = 1 << 20;
 
 bool IsBlankByte(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The first line end ('\n' or '\r') in [p, end), or end. The usual short line is found with
+// two memchr calls; a line feed is looked for only so far ahead, so that a file of carriage
+// returns alone costs no more than one of line feeds.
+const char* LineEnd(const char* p, const char* end) {
+  constexpr std::size_t kLookAhead = 256;
+  const std::size_t span = std::min<std::size_t>(static_cast<std::size_t>(end - p), kLookAhead);
+  const void* lf = std::memchr(p, '\n', span);
+  if (lf != nullptr) {
+    const auto* stop = static_cast<const char*>(lf);
+    const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+    return cr != nullptr ? static_cast<const char*>(cr) : stop;
+  }
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -40,14 +60,18 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
   if (m_bOpen) Close();
   m_iEndState = endNone;
   m_iLineNumber = 0;
-  m_data.clear();
+  std::vector<char>().swap(m_data);
+  m_base = 0;
+  m_bAtEnd = false;
+  m_bReadError = false;
+  m_length = 0;
   m_cursor = 0;
   m_iNextLineNumber = 1;
   m_lastBegin = 0;
+  m_lastEnd = 0;
   m_lastNext = 0;
   m_bCanUnget = false;
-  m_lastEnd = 0;
-  m_bWholeLineReady = false;
+  m_bWholeLineDue = false;
   m_wholeLine.Empty();
   m_pending.clear();
   m_written = 0;
@@ -66,29 +90,28 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
   }
   if (nMode != modeRead) return FALSE;
 
-  CFile file;
-  if (!file.Open(path, CFile::modeRead)) return FALSE;
-  try {
-    // The whole file in one pass, up to the length it has now: what is appended meanwhile
-    // belongs to a later read.
-    const std::size_t size = static_cast<std::size_t>(file.GetLength());
-    m_data.resize(size);
-    std::size_t got = 0;
-    while (got < size) {
-      const UINT n = file.Read(&m_data[got], static_cast<UINT>(std::min(size - got, kMaxIo)));
-      if (n == 0) break;
-      got += n;
-    }
-    m_data.resize(got);
-    file.Close();
-  } catch (const CFileException&) {
-    std::string().swap(m_data);
-    return FALSE;
-  }
-  if (m_data.compare(0, 3, "\xEF\xBB\xBF") == 0) m_cursor = 3;  // byte-order mark
-  m_lastBegin = m_cursor;
+  if (!m_file.Open(path, CFile::modeRead)) return FALSE;
   m_iMode = modeRead;
   m_bOpen = true;
+  try {
+    m_length = m_file.GetLength();
+  } catch (const CFileException&) {
+    m_length = 0;
+  }
+  // A file that cannot be read from the start cannot be opened.
+  Fill();
+  if (m_bReadError) {
+    m_bOpen = false;
+    m_file.Abort();
+    std::vector<char>().swap(m_data);
+    return FALSE;
+  }
+  while (m_data.size() < 3 && Fill()) {
+  }
+  if (m_data.size() >= 3 && std::memcmp(m_data.data(), "\xEF\xBB\xBF", 3) == 0)
+    m_cursor = 3;  // byte-order mark
+  m_lastBegin = m_cursor;
+  m_lastEnd = m_cursor;
   return TRUE;
 }
 
@@ -96,7 +119,12 @@ BOOL CSpecFile::Close() {
   if (!m_bOpen) return TRUE;
   m_bOpen = false;
   if (m_iMode != modeWrite) {
-    std::string().swap(m_data);
+    // The line's bytes go with the window: a closed file has no line.
+    m_bWholeLineDue = false;
+    m_wholeLine.Empty();
+    m_file.Abort();
+    std::vector<char>().swap(m_data);
+    m_base = 0;
     m_cursor = 0;
     m_bCanUnget = false;
     return TRUE;
@@ -116,37 +144,99 @@ BOOL CSpecFile::Close() {
   return TRUE;
 }
 
+bool CSpecFile::Fill() {
+  if (m_bAtEnd) return false;
+  // What may still be asked for stays: the line last delivered while it can be given back or
+  // its text is still to be decoded, and everything from the next line on.
+  const std::size_t keep =
+      (m_bCanUnget || m_bWholeLineDue) ? std::min(m_lastBegin, m_cursor) : m_cursor;
+  if (keep > m_base) {
+    m_data.erase(m_data.begin(), m_data.begin() + static_cast<std::ptrdiff_t>(keep - m_base));
+    m_base = keep;
+  }
+  const std::size_t old = m_data.size();
+  // The file is read up to the length it had at Open: what is appended meanwhile belongs to
+  // a later read.
+  const ULONGLONG have = m_base + old;
+  if (have >= m_length) {
+    m_bAtEnd = true;
+    return false;
+  }
+  // Room for one more piece, no more than the file has left; a window that has to hold a
+  // long line grows with it.
+  const std::size_t left = static_cast<std::size_t>(m_length - have);
+  const std::size_t want = std::min(std::max(kReadChunk, old), left);
+  // Exactly that much room: a long line costs its own length, not the next power of two.
+  m_data.reserve(old + std::min(want, kMaxIo));
+  m_data.resize(old + std::min(want, kMaxIo));
+  UINT n = 0;
+  try {
+    n = m_file.Read(&m_data[old], static_cast<UINT>(m_data.size() - old));
+  } catch (const CFileException&) {
+    m_bReadError = true;
+  }
+  m_data.resize(old + n);
+  if (n == 0) m_bAtEnd = true;
+  return n > 0;
+}
+
 bool CSpecFile::NextRawLine(Line& line) {
-  const std::size_t size = m_data.size();
-  if (m_cursor >= size) return false;
-  const char* data = m_data.data();
   std::size_t i = m_cursor;
-  while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+  for (;;) {
+    const char* data = m_data.data();
+    const std::size_t size = m_base + m_data.size();
+    if (i >= size && !Fill()) break;
+    if (i >= size) continue;  // the window moved: look again
+    const char* const end = data + m_data.size();
+    const char* p = LineEnd(data + (i - m_base), end);
+    i = m_base + static_cast<std::size_t>(p - data);
+    if (p == end) {
+      // No line end in the window yet.
+      if (Fill()) continue;
+      break;
+    }
+    if (*p == '\r' && p + 1 == end && Fill()) continue;  // a CR whose LF may follow
+    break;
+  }
+  const std::size_t size = m_base + m_data.size();
+  // After a failed read the bytes left may end inside a line: that line was not read whole.
+  if (m_cursor >= size || (m_bReadError && i == size)) return false;
   line.begin = m_cursor;
   line.end = i;
-  if (i < size) i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
-  line.next = i;
+  std::size_t next = i;
+  if (next < size) {
+    const char* p = At(next);
+    next += (*p == '\r' && next + 1 < size && p[1] == '\n') ? 2 : 1;
+  }
+  line.next = next;
   line.number = m_iNextLineNumber++;
-  m_cursor = i;
+  m_cursor = next;
   return true;
 }
 
+bool CSpecFile::NextLine(Line& line) {
+  if (!m_bOpen || m_iMode != modeRead) return false;
+  while (NextRawLine(line)) {
+    const char* p = At(line.begin);
+    const char* const e = At(line.end);
+    while (p < e && IsBlankByte(*p)) ++p;
+    if (p == e) continue;  // empty or blank
+    m_lastBegin = line.begin;
+    m_lastEnd = line.end;
+    m_lastNext = line.next;
+    m_iLineNumber = line.number;
+    m_bCanUnget = true;
+    m_iEndState = endNone;
+    return true;
+  }
+  return false;
+}
+
 int CSpecFile::GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit) {
-  if (m_bOpen && m_iMode == modeRead) {
-    Line line;
-    while (NextRawLine(line)) {
-      const char* p = m_data.data() + line.begin;
-      const char* const e = m_data.data() + line.end;
-      while (p < e && IsBlankByte(*p)) ++p;
-      if (p == e) continue;  // empty or blank
-      m_lastBegin = line.begin;
-      m_lastNext = line.next;
-      m_iLineNumber = line.number;
-      m_bCanUnget = true;
-      Deliver(line, command, argument, bSplit);
-      m_iEndState = endNone;
-      return 0;
-    }
+  Line line;
+  if (NextLine(line)) {
+    Deliver(line, command, argument, bSplit);
+    return 0;
   }
   command.Empty();
   argument.Empty();
@@ -154,12 +244,39 @@ int CSpecFile::GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit)
   return 1;
 }
 
+int CSpecFile::GetCommandBytes(const char*& first, const char*& last) {
+  Line line;
+  if (!NextLine(line)) {
+    first = nullptr;
+    last = nullptr;
+    m_iEndState = endOfFile;
+    return 1;
+  }
+  m_bWholeLineDue = true;
+  const char* const b = At(line.begin);
+  const char* const e = At(line.end);
+  // As Deliver splits the decoded text: '=', blanks and spaces are ASCII in every encoding.
+  const char* eq = static_cast<const char*>(std::memchr(b, '=', static_cast<std::size_t>(e - b)));
+  if (eq == nullptr) {
+    first = b;
+    last = e;
+    while (first < last && *first == ' ') ++first;
+    while (last > first && last[-1] == ' ') --last;
+  } else {
+    first = b;
+    last = eq;
+    while (first < last && IsBlankByte(*first)) ++first;
+    while (last > first && IsBlankByte(last[-1])) --last;
+  }
+  return 0;
+}
+
 void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& argument,
                         bool bSplit) {
   // One pass over the bytes for the '=' and for any byte outside ASCII; only then is the
   // line checked as UTF-8 (else it is read as Windows-1252). Each part is decoded straight
   // into its string, so that a line costs one wide copy of itself.
-  const char* const data = m_data.data() + line.begin;
+  const char* const data = At(line.begin);
   const std::size_t size = line.end - line.begin;
   std::size_t eq = std::string::npos;
   bool ascii = true;
@@ -168,9 +285,8 @@ void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& arg
     if (ch == '=' && eq == std::string::npos && bSplit) eq = i;
     if (static_cast<unsigned char>(ch) >= 0x80) ascii = false;
   }
-  m_bLastUtf8 = ascii || vuma::text::IsValidUtf8(data, size);
-  m_lastEnd = line.end;
-  m_bWholeLineReady = false;
+  const bool bUtf8 = ascii || vuma::text::IsValidUtf8(data, size);
+  m_bWholeLineDue = true;
 
   if (eq == std::string::npos) {
     // The whole line, spaces (not tabs) removed around it.
@@ -178,7 +294,7 @@ void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& arg
     std::size_t last = size;
     while (first < last && data[first] == ' ') ++first;
     while (last > first && data[last - 1] == ' ') --last;
-    vuma::text::DecodeAs(data + first, last - first, m_bLastUtf8, command.wstr());
+    vuma::text::DecodeAs(data + first, last - first, bUtf8, command.wstr());
     argument.Empty();
     return;
   }
@@ -187,18 +303,20 @@ void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& arg
   std::size_t keyLast = eq;
   while (keyFirst < keyLast && IsBlankByte(data[keyFirst])) ++keyFirst;
   while (keyLast > keyFirst && IsBlankByte(data[keyLast - 1])) --keyLast;
-  vuma::text::DecodeAs(data + keyFirst, keyLast - keyFirst, m_bLastUtf8, command.wstr());
-  vuma::text::DecodeAs(data + eq + 1, size - eq - 1, m_bLastUtf8, argument.wstr());
+  vuma::text::DecodeAs(data + keyFirst, keyLast - keyFirst, bUtf8, command.wstr());
+  vuma::text::DecodeAs(data + eq + 1, size - eq - 1, bUtf8, argument.wstr());
 }
 
 const CVUMAString& CSpecFile::GetWholeLine() const {
-  if (!m_bWholeLineReady) {
-    std::size_t first = m_lastBegin;
-    std::size_t last = m_lastEnd;
-    while (first < last && m_data[first] == ' ') ++first;
-    while (last > first && m_data[last - 1] == ' ') --last;
-    vuma::text::DecodeAs(m_data.data() + first, last - first, m_bLastUtf8, m_wholeLine.wstr());
-    m_bWholeLineReady = true;
+  if (m_bWholeLineDue) {
+    // The spaces removed are ASCII: the rest is as valid UTF-8 as the whole line.
+    const char* first = At(m_lastBegin);
+    const char* last = At(m_lastEnd);
+    while (first < last && *first == ' ') ++first;
+    while (last > first && last[-1] == ' ') --last;
+    vuma::text::DecodeUtf8OrCp1252(first, static_cast<std::size_t>(last - first),
+                                   m_wholeLine.wstr());
+    m_bWholeLineDue = false;
   }
   return m_wholeLine;
 }
@@ -212,12 +330,14 @@ void CSpecFile::UngetLine() {
 
 void CSpecFile::SkipSection() {
   if (!m_bOpen || m_iMode != modeRead) return;
-  // What was skipped cannot be taken back: UngetLine now does nothing.
+  // What was skipped cannot be taken back: UngetLine now does nothing, and the window need
+  // not keep the line last delivered.
+  GetWholeLine();
   m_bCanUnget = false;
   Line line;
   while (NextRawLine(line)) {
-    const char* p = m_data.data() + line.begin;
-    const char* const e = m_data.data() + line.end;
+    const char* p = At(line.begin);
+    const char* const e = At(line.end);
     while (p < e && *p == ' ') ++p;
     if (p < e && *p == '[') {
       // The heading is left for the next GetLine.
@@ -234,7 +354,7 @@ ULONGLONG CSpecFile::GetPosition() const {
 }
 
 ULONGLONG CSpecFile::GetLength() const {
-  return m_iMode == modeWrite ? m_written : static_cast<ULONGLONG>(m_data.size());
+  return m_iMode == modeWrite ? m_written : m_length;
 }
 
 void CSpecFile::PutLine(const CString& text) {

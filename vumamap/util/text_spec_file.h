@@ -3,9 +3,11 @@
 // read as Windows-1252), with LF, CRLF or CR line ends. Writing produces UTF-8 with LF line
 // ends; the new file replaces an earlier one only when Close succeeds.
 //
-// Cost of reading: the file's bytes, held from Open to Close, and for each line delivered
-// one wide copy of it (the command and the argument together; a character takes 4 bytes),
-// plus one more only when GetWholeLine is asked for. Time is linear in the file.
+// Cost of reading: a window of the file that moves along as lines are read (the bytes from
+// the line last delivered on, and as much as one read brings; the longest line at the
+// least), and for each line delivered by GetLine one wide copy of it (the command and the
+// argument together; a character takes 4 bytes), plus one more only when GetWholeLine is
+// asked for. Time is linear in the file. The file is read up to the length it had at Open.
 #pragma once
 
 #include <string>
@@ -24,9 +26,8 @@ class VUMAMAP_API CSpecFile {
   CSpecFile(const CSpecFile&) = delete;
   CSpecFile& operator=(const CSpecFile&) = delete;
 
-  // Mode 0 reads (the whole file is taken into memory here), 1 writes (to a new file that
-  // replaces `path` at Close; a folder cannot be a target). Non-zero on success. A file
-  // already open is closed first.
+  // Mode 0 reads, 1 writes (to a new file that replaces `path` at Close; a folder cannot be a
+  // target). Non-zero on success. A file already open is closed first.
   BOOL Open(const CString& path, int nMode);
   // Writing: TRUE when every line reached the file and it took its target's place; otherwise
   // FALSE, the target left as it was and no temporary file left behind. Reading: TRUE.
@@ -41,9 +42,16 @@ class VUMAMAP_API CSpecFile {
   // a line was delivered; returns non-zero with the end state 2, and both texts empty, when
   // none was left.
   int GetLine(CVUMAString& command, CVUMAString& argument, bool bSplit = true);
+  // The next line as GetLine(command, argument, true) splits it, without decoding it: [first,
+  // last) are the bytes of its command, valid until the next call that reads or closes. For
+  // readers of plain ASCII lines: a byte of 0x80 or above belongs to a character that is not
+  // ASCII (how many bytes make one depends on the line's encoding). Result, line number,
+  // position, end state, UngetLine and GetWholeLine as after GetLine; at the end both are
+  // null.
+  int GetCommandBytes(const char*& first, const char*& last);
   // The whole text of the line last delivered, spaces around it removed (tabs stay), also
   // when it was split at '='. Decoded on the first call after each line, so that a reader
-  // that never asks pays nothing for it.
+  // that never asks pays nothing for it; empty once the file is closed.
   const CVUMAString& GetWholeLine() const;
   // The next GetLine delivers the line last delivered again, with the same line number; the
   // end state becomes 0. Nothing happens before the first line and after SkipSection.
@@ -69,16 +77,24 @@ class VUMAMAP_API CSpecFile {
   // TRUE once a write has failed (also a PutLine on a file not open for writing, or a failed
   // Close); the file will not replace its target. PutLine itself never raises.
   BOOL HasWriteError() const { return m_bWriteError; }
+  // TRUE once reading the file failed after it was opened: the lines ended there, as at the
+  // end of the file, and the reader must not take what it read for the whole file.
+  BOOL HasReadError() const { return m_bReadError; }
 
  private:
   struct Line {
-    std::size_t begin;  // byte offsets into m_data, line end excluded
+    std::size_t begin;  // byte offsets into the file, line end excluded
     std::size_t end;
     std::size_t next;   // offset of the following line
     int number;
   };
 
+  // The next line that is not empty or blank, made the line last delivered; false at the end.
+  bool NextLine(Line& line);
   bool NextRawLine(Line& line);
+  // Reads more of the file into the window; false when nothing more came.
+  bool Fill();
+  const char* At(std::size_t offset) const { return m_data.data() + (offset - m_base); }
   void Deliver(const Line& line, CVUMAString& command, CVUMAString& argument, bool bSplit);
   void WriteOut(bool bAll);
 
@@ -87,16 +103,20 @@ class VUMAMAP_API CSpecFile {
   int m_iEndState = endNone;
   int m_iLineNumber = 0;
 
-  // Reading
-  std::string m_data;
+  // Reading: the window m_data holds the bytes of the file from offset m_base on.
+  std::vector<char> m_data;
+  std::size_t m_base = 0;
+  bool m_bAtEnd = false;          // the file has no more bytes
+  bool m_bReadError = false;
+  ULONGLONG m_length = 0;         // the file's length when it was opened
   std::size_t m_cursor = 0;       // offset of the next line to read
   int m_iNextLineNumber = 1;      // its line number
   std::size_t m_lastBegin = 0;    // the line last delivered, for UngetLine
+  std::size_t m_lastEnd = 0;      // its end, line end excluded
   std::size_t m_lastNext = 0;     // the offset just past it
   bool m_bCanUnget = false;       // a line was delivered and may be delivered again
-  std::size_t m_lastEnd = 0;      // the end of its text, line end excluded
-  bool m_bLastUtf8 = true;        // its bytes are UTF-8 (else Windows-1252)
-  mutable bool m_bWholeLineReady = false;  // m_wholeLine holds its text
+  // The whole line is decoded when it is asked for; until then its bytes stay in the window.
+  mutable bool m_bWholeLineDue = false;
   mutable CVUMAString m_wholeLine;
 
   // Writing

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,7 +35,10 @@ constexpr bool kSanitized = false;
 
 class SpecFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { vuma::fault::FailWritesAfter(-1); }
+  void TearDown() override {
+    vuma::fault::FailWritesAfter(-1);
+    vuma::fault::FailReadsAfter(-1);
+  }
 
   // Opens a file holding `bytes` for reading.
   void OpenWith(CSpecFile& spec, const std::string& bytes) {
@@ -155,6 +159,171 @@ TEST_F(SpecFileTest, NoSplitAndWholeLine) {
   EXPECT_EQ(L"Name = x", command.wstr());
   EXPECT_EQ(L"", argument.wstr());
   EXPECT_EQ(L"Name = x", spec.GetWholeLine().wstr());
+}
+
+// The undecoded command is the bytes of what GetLine gives as the command; the whole line,
+// the line number and the position are those of GetLine, and the line can be given back.
+TEST_F(SpecFileTest, CommandBytesAreThoseOfTheCommand) {
+  CSpecFile spec;
+  OpenWith(spec,
+           "  Name  =  Ohio  \n"
+           "\tAreaStructure\t=1 2 3\n"
+           "=x\n"
+           "   [Polygon]   \r\n"
+           "  1.5 2.5 9  \n"
+           " \t1\t2\t \n"
+           "Z\xC3\xBCrich=\xE2\x82\xAC\n"
+           "\n"
+           " 1\xFC 2 \n");
+  struct Expected {
+    std::string command;  // the bytes
+    std::wstring text;    // the command GetLine gives
+    std::wstring whole;
+    int line;
+    ULONGLONG position;
+  };
+  const std::vector<Expected> expected = {
+      {"Name", L"Name", L"Name  =  Ohio", 1, 18},
+      {"AreaStructure", L"AreaStructure", L"\tAreaStructure\t=1 2 3", 2, 40},
+      {"", L"", L"=x", 3, 43},
+      {"[Polygon]", L"[Polygon]", L"[Polygon]", 4, 60},
+      {"1.5 2.5 9", L"1.5 2.5 9", L"1.5 2.5 9", 5, 74},
+      {"\t1\t2\t", L"\t1\t2\t", L"\t1\t2\t", 6, 82},
+      {"Z\xC3\xBCrich", L"Z\u00FCrich", L"Z\u00FCrich=\u20AC", 7, 94},
+      {"1\xFC 2", L"1\u00FC 2", L"1\u00FC 2", 9, 102},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.line);
+    const char* first = nullptr;
+    const char* last = nullptr;
+    ASSERT_EQ(0, spec.GetCommandBytes(first, last));
+    EXPECT_EQ(e.command, std::string(first, last));
+    EXPECT_EQ(e.line, spec.GetLineNumber());
+    EXPECT_EQ(e.position, spec.GetPosition());
+    EXPECT_EQ(0, spec.GetEndState());
+    EXPECT_EQ(e.whole, spec.GetWholeLine().wstr());
+    spec.UngetLine();
+    CVUMAString command;
+    CVUMAString argument;
+    ASSERT_EQ(0, spec.GetLine(command, argument, true));
+    EXPECT_EQ(e.line, spec.GetLineNumber());
+    EXPECT_EQ(e.text, command.wstr());
+  }
+  const char* first = "x";
+  const char* last = "x";
+  EXPECT_NE(0, spec.GetCommandBytes(first, last));
+  EXPECT_EQ(nullptr, first);
+  EXPECT_EQ(nullptr, last);
+  EXPECT_EQ(2, spec.GetEndState());
+}
+
+// A file several times the size of one read: lines of every length (one longer than a
+// read), blank ones, all three line ends (a CR LF pair split between two reads), taken with
+// GetLine and GetCommandBytes in turn, some given back and taken again, a section skipped,
+// and the last line given back after the blank lines that end the file.
+TEST_F(SpecFileTest, LinesOfALargeFileComeAsWritten) {
+  std::mt19937 random(18);
+  struct Line {
+    std::string text;  // no blank at either end, no '='
+    int number;
+    std::size_t next;  // offset just past its line end
+  };
+  std::vector<Line> lines;
+  std::string bytes;
+  int number = 0;
+  const auto add = [&](std::string text, const char* end) {
+    bytes += text;
+    bytes += end;
+    ++number;
+    if (!text.empty()) lines.push_back({std::move(text), number, bytes.size()});
+  };
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  while (bytes.size() < (std::size_t{1} << 20) - 100) {
+    std::string text(1 + random() % 60, 'a');
+    for (char& c : text) c = static_cast<char>('a' + random() % 26);
+    // An empty line ends in CR LF: after a line ended by CR, a lone LF would join it.
+    if (random() % 9 == 0)
+      add(std::string(), "\r\n");
+    else
+      add(text, ends[random() % 3]);
+  }
+  // A CR LF pair whose CR is the last byte of the first megabyte.
+  add(std::string((std::size_t{1} << 20) - 1 - bytes.size(), 'q'), "\r\n");
+  add(std::string(2500000, 'L'), "\n");
+  add("[Skipped]", "\n");
+  const std::size_t firstSkipped = lines.size();
+  for (int i = 0; i < 20000; ++i) add("skipped" + std::to_string(i), ends[i % 3]);
+  const std::size_t lastSkipped = lines.size();
+  add("[Next]", "\r\n");
+  for (int i = 0; i < 60000; ++i) add(std::to_string(i * 7919) + "x", ends[random() % 3]);
+  add("end", "\n");
+  // Blank lines past a whole read: at the end, the last line can still be given back.
+  bytes += std::string(1500000, ' ') + "\n\n";
+
+  CSpecFile spec;
+  OpenWith(spec, bytes);
+  EXPECT_EQ(bytes.size(), spec.GetLength());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == firstSkipped + 1) {
+      spec.SkipSection();
+      i = lastSkipped;
+    }
+    const Line& e = lines[i];
+    for (int again = 0; again < (i % 97 == 0 ? 2 : 1); ++again) {
+      std::string got;
+      if (i % 2 == 0) {
+        const char* first = nullptr;
+        const char* last = nullptr;
+        ASSERT_EQ(0, spec.GetCommandBytes(first, last)) << "line " << e.number;
+        got.assign(first, last);
+      } else {
+        CVUMAString command;
+        CVUMAString argument;
+        ASSERT_EQ(0, spec.GetLine(command, argument, true)) << "line " << e.number;
+        got = command.ToUtf8();
+      }
+      ASSERT_EQ(e.text.size(), got.size()) << "line " << e.number;
+      ASSERT_EQ(e.text, got) << "line " << e.number;
+      ASSERT_EQ(e.number, spec.GetLineNumber());
+      ASSERT_EQ(e.next, spec.GetPosition()) << "line " << e.number;
+      if (again == 0 && i % 97 == 0) spec.UngetLine();
+    }
+  }
+  CVUMAString command;
+  CVUMAString argument;
+  EXPECT_NE(0, spec.GetLine(command, argument, true));
+  EXPECT_FALSE(spec.HasReadError());
+  spec.UngetLine();
+  ASSERT_EQ(0, spec.GetLine(command, argument, true));
+  EXPECT_EQ(L"end", command.wstr());
+  EXPECT_EQ(lines.back().number, spec.GetLineNumber());
+}
+
+// A read that fails after the file was opened ends the lines there and is reported; one that
+// fails at once fails the open.
+TEST_F(SpecFileTest, ReadErrorEndsTheLinesAndIsReported) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += std::to_string(i) + " 1.5\n";
+  const std::string path = m_dir.Path("in.txt");
+  WriteFile(path, bytes);
+  CSpecFile spec;
+  vuma::fault::FailReadsAfter(static_cast<long long>(bytes.size() / 2));
+  ASSERT_TRUE(spec.Open(CString(path), CSpecFile::modeRead));
+  CVUMAString command;
+  CVUMAString argument;
+  int n = 0;
+  while (spec.GetLine(command, argument, true) == 0) ++n;
+  EXPECT_TRUE(spec.HasReadError());
+  EXPECT_GT(n, 0);
+  EXPECT_LT(n, 300000);
+  EXPECT_EQ(2, spec.GetEndState());
+
+  vuma::fault::FailReadsAfter(0);
+  CSpecFile other;
+  EXPECT_FALSE(other.Open(CString(path), CSpecFile::modeRead));
+  vuma::fault::FailReadsAfter(-1);
+  ASSERT_TRUE(other.Open(CString(path), CSpecFile::modeRead));
+  EXPECT_FALSE(other.HasReadError());
 }
 
 TEST_F(SpecFileTest, Encodings) {

@@ -1,5 +1,6 @@
-// The test seam of the file layer: writes that fail as on a full disk. Not part of the
-// library's interface; only tests, which link the layers' objects, reach it.
+// The test seam of the file layer: writes that fail as on a full disk, reads that fail as on
+// a damaged disk. Not part of the library's interface; only tests, which link the layers'
+// objects, reach it.
 #pragma once
 
 namespace vuma::fault {
@@ -7,5 +8,8 @@ namespace vuma::fault {
 // From now on, writes through CFile fail once `bytes` more bytes have been written. A negative
 // value turns the failure off.
 void FailWritesAfter(long long bytes);
+// From now on, reads through CFile fail (an I/O error) once `bytes` more bytes have been
+// read. A negative value turns the failure off.
+void FailReadsAfter(long long bytes);
 
 }  // namespace vuma::fault
