@@ -1,18 +1,26 @@
 // The library's umbrella header: every exported class and every platform and utility type
 // a host needs.
 //
-// Threads. The library starts no threads. A map document with its data object and legend
-// (and everything reached from them) is used by one thread at a time: hosts keep one document
-// per thread, or serialise the calls on a shared one. Loading, saving and classifying
-// different documents on different threads at once is fine. The message-box handler
-// (AfxSetMessageBoxHandler), the wait cursor handler and the progress observer
-// (SetProgressObserver) are process-wide and may be replaced at any time from any thread,
-// also while others load: a message box or wait runs through the handler in place when it
-// begins, a progress dialog through the observer in place when it is made, and a replaced
-// one must stay alive until those have ended. Each also has a per-thread form
-// (AfxSetThreadMessageBoxHandler, AfxSetThreadWaitCursorHandler, SetThreadProgressObserver)
-// that serves the calling thread alone, for a host that loads for several users at once. The
-// number separators read from the user's settings are process-wide too.
+// Threads. A map document with its data object and legend (and everything reached from them)
+// is used by one thread at a time: hosts keep one document per thread, or serialise the calls
+// on a shared one. Loading, saving and classifying different documents on different threads
+// at once is fine. The message-box handler (AfxSetMessageBoxHandler), the wait cursor handler
+// and the progress observer (SetProgressObserver) are process-wide and may be replaced at any
+// time from any thread, also while others load: a message box or wait runs through the
+// handler in place when it begins, a progress dialog through the observer in place when it is
+// made, and a replaced one must stay alive until those have ended. Each also has a per-thread
+// form (AfxSetThreadMessageBoxHandler, AfxSetThreadWaitCursorHandler,
+// SetThreadProgressObserver) that serves the calling thread alone, for a host that loads for
+// several users at once. The number separators read from the user's settings are
+// process-wide too.
+//
+// Inside a call, the library may use worker threads of its own: loading a large map file
+// parses its point lines and normalizes its polygons on them. They start within the call and
+// are joined before it returns; they compute only, so that every message box, progress call
+// and cancel check stays on the caller's thread (and goes through its per-thread handlers),
+// and the results, messages and progress are those of a load on the caller's thread alone.
+// The environment variable VUMAMAP_THREADS sets how many threads a call may use, the caller's
+// counted (1: no worker threads); unset, the machine's hardware threads.
 #pragma once
 
 #include "vumamap/platform/api.h"

@@ -20,6 +20,8 @@ class CVUMAData;
 
 namespace vuma::mapfiles {
 class SectionAccess;
+class Normalization;
+class PointLineCache;
 }
 
 class VUMAMAP_API CMapOb : public CObject {
@@ -134,10 +136,14 @@ class VUMAMAP_API CMapOb : public CObject {
   friend class CVUMAMap;
   // The map file readers and writers, which read and write the sections of a node.
   friend class vuma::mapfiles::SectionAccess;
+  // The normalization of a whole map, which spreads the polygons over worker threads.
+  friend class vuma::mapfiles::Normalization;
 
   // Build for a node nested nDepth levels below the node the read started on; a section
-  // that would nest deeper than kMaxNesting fails the read.
-  int BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap, int nDepth);
+  // that would nest deeper than kMaxNesting fails the read. Point lines come from pCache
+  // when it is not null.
+  int BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap, int nDepth,
+                vuma::mapfiles::PointLineCache* pCache);
   // The node record of the compiled map file at nesting depth nDepth. Reading the map form
   // joins the record to the nodes and polygons that the drawing form created, from the
   // given first child and polygon on.

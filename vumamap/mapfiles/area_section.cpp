@@ -6,6 +6,7 @@
 
 #include "vumamap/map/map_ob.h"
 #include "vumamap/mapfiles/internal/line_messages.h"
+#include "vumamap/mapfiles/internal/polygon_section.h"
 #include "vumamap/resources/resource_ids.h"
 #include "vumamap/util/progress_dlg.h"
 #include "vumamap/util/text_spec_file.h"
@@ -19,11 +20,11 @@ bool IsHeading(const CVUMAString& command, const wchar_t* heading) {
 }  // namespace
 
 int CMapOb::Build(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap) {
-  return BuildNode(spec, pDlg, bGroup, rectMap, 0);
+  return BuildNode(spec, pDlg, bGroup, rectMap, 0, nullptr);
 }
 
 int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& rectMap,
-                      int nDepth) {
+                      int nDepth, vuma::mapfiles::PointLineCache* pCache) {
   CVUMAString command;
   CVUMAString value;
   for (;;) {
@@ -47,13 +48,15 @@ int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& r
           return 0;
         }
         std::unique_ptr<CMapOb> pChild(new CMapOb);
-        if (!pChild->BuildNode(spec, pDlg, bSubGroup ? 1 : 0, rectMap, nDepth + 1)) return 0;
+        if (!pChild->BuildNode(spec, pDlg, bSubGroup ? 1 : 0, rectMap, nDepth + 1, pCache))
+          return 0;
         m_aChildren.Add(pChild.get());
         pChild.release();
       } else if (IsHeading(command, L"[Polygon]")) {
         CRectF prior(m_rectBoundF);
         std::unique_ptr<CPolygon> pPoly(new CPolygon);
-        if (!pPoly->Build(spec, pDlg, m_rectBoundF, rectMap)) return 0;
+        if (!vuma::mapfiles::ReadPolygon(*pPoly, spec, pDlg, m_rectBoundF, rectMap, pCache))
+          return 0;
         m_aPolygons.Add(pPoly.get());
         pPoly.release();
         // The polygon left its own extent (top the smallest y); merged with what the

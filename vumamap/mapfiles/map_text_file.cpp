@@ -3,8 +3,10 @@
 #include "vumamap/mapfiles/internal/map_text_file.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "vumamap/mapfiles/internal/line_messages.h"
+#include "vumamap/mapfiles/internal/point_lines.h"
 #include "vumamap/mapfiles/internal/section_access.h"
 #include "vumamap/platform/message_box.h"
 #include "vumamap/resources/resource_ids.h"
@@ -37,6 +39,11 @@ bool FindMapHeading(CSpecFile& spec) {
 
 int ReadMapBody(CSpecFile& spec, CProgressDlg* pDlg, CMapOb& root, MapHeader& header,
                 CRectF& rectMap) {
+  // A file of a few lines is read on the caller's thread alone.
+  constexpr ULONGLONG kReadAheadBytes = 256 * 1024;
+  const int nThreads = spec.GetLength() < kReadAheadBytes ? 1 : ThreadCount();
+  std::unique_ptr<PointLineCache> cache;
+  if (nThreads > 1) cache = std::make_unique<PointLineCache>(spec, nThreads);
   CVUMAString command;
   CVUMAString argument;
   while (spec.GetEndState() == CSpecFile::endNone) {
@@ -57,7 +64,8 @@ int ReadMapBody(CSpecFile& spec, CProgressDlg* pDlg, CMapOb& root, MapHeader& he
           return 0;
         }
         spec.UngetLine();
-        const int bRead = SectionAccess::Build(root, spec, pDlg, 1, rectMap);
+        const int bRead = cache ? SectionAccess::Build(root, spec, pDlg, 1, rectMap, *cache)
+                                : SectionAccess::Build(root, spec, pDlg, 1, rectMap);
         // The running rectangle holds top as the smallest y; the map's bound holds it as the
         // greatest. Set after a failed run too, so that the areas read before the failure
         // are normalized in their own frame.

@@ -10,9 +10,13 @@
 // (latitude 0: infinite cotangent) is normalized as a plain map of its degrees, an edge
 // without direction gives angle 0, and every float goes to an integer through the
 // saturating truncation.
+#include <cstddef>
+#include <vector>
+
 #include "vumamap/map/internal/polygon_access.h"
 #include "vumamap/mapfiles/internal/frame_math.h"
 #include "vumamap/mapfiles/internal/normalize.h"
+#include "vumamap/platform/internal/worker_team.h"
 
 using vuma::mapfiles::CosF;
 using vuma::mapfiles::EdgeAngle;
@@ -41,6 +45,41 @@ void NormalizePolygon(CPolygon& poly, float scale, float x0, float y0) {
     out[i] = CPoint(ToDrawing(in[i].x, x0, scale), ToDrawing(in[i].y, y0, scale));
 }
 
+// The projection's drawing bound starts at small fixed values, not at the integer limits.
+const CRect kProjectedStart(99999, -99999, -99999, 99999);
+
+// Widens a projected drawing bound (top the greatest y) by a point or by another such bound:
+// the smallest and greatest values win, so that a bound gathered polygon by polygon is the
+// one gathered point by point.
+void Widen(CRect& bound, const CRect& by) {
+  if (by.left < bound.left) bound.left = by.left;
+  if (by.top > bound.top) bound.top = by.top;
+  if (by.right > bound.right) bound.right = by.right;
+  if (by.bottom < bound.bottom) bound.bottom = by.bottom;
+}
+
+struct Projection {
+  float scale, x0, y0, phi0, lambda0, k;
+};
+
+// Appends the projected drawing points of one polygon and returns their bound, widened from
+// the starting one.
+CRect ProjectPolygon(CPolygon& poly, const Projection& p) {
+  CRect bound = kProjectedStart;
+  CPoint* out = NewDrawingPoints(poly);
+  const tagVUMAPOINTF* in = vuma::map::PolygonAccess::PointsF(poly).GetData();
+  for (int i = 0, n = poly.GetSizeF(); i < n; ++i) {
+    float x = in[i].x;
+    float y = in[i].y;
+    CMapOb::Conic(&x, &y, p.phi0, p.lambda0, p.k);
+    const LONG ix = ToDrawing(x, p.x0, p.scale);
+    const LONG iy = ToDrawing(y, p.y0, p.scale);
+    Widen(bound, CRect(ix, iy, ix, iy));
+    out[i] = CPoint(ix, iy);
+  }
+  return bound;
+}
+
 }  // namespace
 
 void CMapOb::Conic(float* px, float* py, float phi0, float lambda0, float k) {
@@ -62,50 +101,113 @@ void CMapOb::Conic(float* px, float* py, float phi0, float lambda0, float k) {
   *py = -y;
 }
 
-void CMapOb::NormalizeCoords(float scale, float x0, float y0) {
-  m_rectBound.left = ToDrawing(m_rectBoundF.left, x0, scale);
-  m_rectBound.top = ToDrawing(m_rectBoundF.top, y0, scale);
-  m_rectBound.right = ToDrawing(m_rectBoundF.right, x0, scale);
-  m_rectBound.bottom = ToDrawing(m_rectBoundF.bottom, y0, scale);
+namespace vuma::mapfiles {
 
-  for (CPolygon* poly : m_aPolygons) NormalizePolygon(*poly, scale, x0, y0);
-  for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0);
+// The normalization of a subtree: the nodes' bounds and angles on the caller's thread, the
+// polygons' points spread over the worker threads when there are many. Each polygon's points
+// depend on that polygon alone, and a node's projected bound gathered polygon by polygon is
+// the one gathered point by point, so the results are those of one thread.
+class Normalization {
+ public:
+  static void Plain(CMapOb& root, float scale, float x0, float y0) {
+    const Tree tree = Gather(root);
+    for (CMapOb* node : tree.nodes) {
+      node->m_rectBound.left = ToDrawing(node->m_rectBoundF.left, x0, scale);
+      node->m_rectBound.top = ToDrawing(node->m_rectBoundF.top, y0, scale);
+      node->m_rectBound.right = ToDrawing(node->m_rectBoundF.right, x0, scale);
+      node->m_rectBound.bottom = ToDrawing(node->m_rectBoundF.bottom, y0, scale);
+    }
+    ForEachPolygon(tree, [&](std::size_t i) { NormalizePolygon(*tree.polygons[i], scale, x0, y0); });
+  }
+
+  static void Projected(CMapOb& root, const Projection& p) {
+    const Tree tree = Gather(root);
+    std::vector<CRect> bounds(tree.polygons.size());
+    ForEachPolygon(tree, [&](std::size_t i) { bounds[i] = ProjectPolygon(*tree.polygons[i], p); });
+    const CRect* next = bounds.data();
+    for (CMapOb* node : tree.nodes) {
+      const int n = node->GetNumPolygons();
+      if (n > 0) {
+        // The bound from the polygons', and the angle of the top edge.
+        CRect bound = kProjectedStart;
+        for (int i = 0; i < n; ++i) Widen(bound, next[i]);
+        node->m_rectBound = bound;
+        float ax = node->m_rectBoundF.left;
+        float ay = node->m_rectBoundF.top;
+        float bx = node->m_rectBoundF.right;
+        float by = node->m_rectBoundF.top;
+        CMapOb::Conic(&ax, &ay, p.phi0, p.lambda0, p.k);
+        CMapOb::Conic(&bx, &by, p.phi0, p.lambda0, p.k);
+        const float dy = by - ay;
+        const float dx = bx - ax;
+        node->m_fAngle = EdgeAngle(dy, dx);
+      }
+      next += n;
+    }
+  }
+
+ private:
+  // The nodes of a subtree in pre-order, and their polygons node by node.
+  struct Tree {
+    std::vector<CMapOb*> nodes;
+    std::vector<CPolygon*> polygons;
+    std::size_t points = 0;
+  };
+
+  static Tree Gather(CMapOb& root) {
+    Tree tree;
+    // An explicit stack, so that a tree built deep by a host cannot exhaust the call stack.
+    for (std::vector<CMapOb*> pending{&root}; !pending.empty();) {
+      CMapOb* node = pending.back();
+      pending.pop_back();
+      tree.nodes.push_back(node);
+      for (CPolygon* poly : node->m_aPolygons) {
+        tree.polygons.push_back(poly);
+        tree.points += static_cast<std::size_t>(poly->GetSizeF());
+      }
+      for (int i = node->GetNumChildren(); i-- > 0;) pending.push_back(node->m_aChildren[i]);
+    }
+    return tree;
+  }
+
+  // work(i) for every polygon i: on the worker threads, in runs of polygons of about equal
+  // point counts, when the subtree has enough points to share.
+  template <class Work>
+  static void ForEachPolygon(const Tree& tree, Work work) {
+    constexpr std::size_t kParallelPoints = 200000;
+    const int nThreads = tree.points < kParallelPoints ? 1 : ThreadCount();
+    if (nThreads == 1) {
+      for (std::size_t i = 0; i < tree.polygons.size(); ++i) work(i);
+      return;
+    }
+    // Four runs a thread, so that an uneven run does not hold up the others for long.
+    const std::size_t perRun = tree.points / (4 * static_cast<std::size_t>(nThreads)) + 1;
+    std::vector<std::size_t> starts{0};
+    std::size_t inRun = 0;
+    for (std::size_t i = 0; i < tree.polygons.size(); ++i) {
+      inRun += static_cast<std::size_t>(tree.polygons[i]->GetSizeF());
+      if (inRun >= perRun) {
+        starts.push_back(i + 1);
+        inRun = 0;
+      }
+    }
+    if (starts.back() != tree.polygons.size()) starts.push_back(tree.polygons.size());
+    WorkerTeam team(nThreads);
+    team.Run(starts.size() - 1, [&](std::size_t run) {
+      for (std::size_t i = starts[run]; i < starts[run + 1]; ++i) work(i);
+    });
+  }
+};
+
+}  // namespace vuma::mapfiles
+
+void CMapOb::NormalizeCoords(float scale, float x0, float y0) {
+  vuma::mapfiles::Normalization::Plain(*this, scale, x0, y0);
 }
 
 void CMapOb::NormalizeCoords(float scale, float x0, float y0, float phi0, float lambda0,
                              float k) {
-  // Starts at small fixed values, not at the integer limits.
-  CRect bound(99999, -99999, -99999, 99999);
-  for (CPolygon* poly : m_aPolygons) {
-    CPoint* out = NewDrawingPoints(*poly);
-    const tagVUMAPOINTF* in = vuma::map::PolygonAccess::PointsF(*poly).GetData();
-    for (int i = 0, n = poly->GetSizeF(); i < n; ++i) {
-      float x = in[i].x;
-      float y = in[i].y;
-      Conic(&x, &y, phi0, lambda0, k);
-      const LONG ix = ToDrawing(x, x0, scale);
-      const LONG iy = ToDrawing(y, y0, scale);
-      if (ix < bound.left) bound.left = ix;
-      if (iy > bound.top) bound.top = iy;
-      if (ix > bound.right) bound.right = ix;
-      if (iy < bound.bottom) bound.bottom = iy;
-      out[i] = CPoint(ix, iy);
-    }
-  }
-
-  if (GetNumPolygons() > 0) {
-    m_rectBound = bound;
-    float ax = m_rectBoundF.left;
-    float ay = m_rectBoundF.top;
-    float bx = m_rectBoundF.right;
-    float by = m_rectBoundF.top;
-    Conic(&ax, &ay, phi0, lambda0, k);
-    Conic(&bx, &by, phi0, lambda0, k);
-    const float dy = by - ay;
-    const float dx = bx - ax;
-    m_fAngle = EdgeAngle(dy, dx);
-  }
-  for (CMapOb* child : m_aChildren) child->NormalizeCoords(scale, x0, y0, phi0, lambda0, k);
+  vuma::mapfiles::Normalization::Projected(*this, Projection{scale, x0, y0, phi0, lambda0, k});
 }
 
 namespace vuma::mapfiles {

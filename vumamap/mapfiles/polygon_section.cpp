@@ -1,28 +1,15 @@
 // CPolygon's "[Polygon]" section of the map file, read into the map points and written from
 // them (the rest of the class is in map/polygon.cpp).
-#include <cmath>
-#include <limits>
-
+#include "vumamap/map/internal/polygon_access.h"
 #include "vumamap/map/polygon.h"
 #include "vumamap/mapfiles/internal/line_messages.h"
+#include "vumamap/mapfiles/internal/point_lines.h"
+#include "vumamap/mapfiles/internal/polygon_section.h"
 #include "vumamap/resources/resource_ids.h"
-#include "vumamap/util/numbers.h"
 #include "vumamap/util/progress_dlg.h"
 #include "vumamap/util/text_spec_file.h"
 
 namespace {
-
-// Rounds a double to float as IEEE does, also for values beyond the float range, where a
-// plain conversion would be undefined: they become the largest float or an infinity.
-float NarrowToFloat(double value) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  // Halfway between the largest float and 2^128: from here on IEEE rounds to infinity.
-  constexpr double kOverflow = 340282356779733661637539395458142568448.0;
-  if (std::isnan(value) || std::fabs(value) <= kMax) return static_cast<float>(value);
-  const float limit = std::fabs(value) >= kOverflow ? std::numeric_limits<float>::infinity()
-                                                    : std::numeric_limits<float>::max();
-  return value < 0 ? -limit : limit;
-}
 
 // Widens a bound by a point: left, top hold the smallest x, y and right, bottom the greatest.
 void Widen(CRectF& rect, float x, float y) {
@@ -32,62 +19,55 @@ void Widen(CRectF& rect, float x, float y) {
   if (y > rect.bottom) rect.bottom = y;
 }
 
-// The first two tokens of a point line's command bytes, as strtoken with the delimiter ' '
-// takes them from the decoded text: runs of characters other than blanks, ended by a blank,
-// the end or a NUL (which ends the text). False when there are fewer than two.
-bool PointTokens(const char* first, const char* last, const char* tokens[4]) {
-  const char* p = first;
-  for (int t = 0; t < 2; ++t) {
-    while (p < last && *p == ' ') ++p;
-    tokens[2 * t] = p;
-    while (p < last && *p != ' ' && *p != '\0') ++p;
-    tokens[2 * t + 1] = p;
-    if (tokens[2 * t] == p) return false;
-    if (p < last && *p == '\0') last = p;
-  }
-  return true;
-}
+}  // namespace
 
-bool IsPlainNumberStart(char ch) { return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.'; }
+namespace vuma::mapfiles {
 
-// The two numbers of a point line's command bytes, read as atod reads the first two tokens
-// that strtoken gives of the decoded text; false when there are fewer than two tokens. When
-// both start like a number and the first ends where its number ends, each is read in one
-// pass (what follows the second number cannot change it).
-bool ReadPoint(const char* first, const char* last, double& x, double& y) {
-  const char* p = first;
-  while (p < last && *p == ' ') ++p;
-  if (p < last && IsPlainNumberStart(*p)) {
-    const char* end = nullptr;
-    const double vx = atod(p, last, &end);
-    if (end > p && end < last && *end == ' ') {
-      p = end;
-      while (p < last && *p == ' ') ++p;
-      if (p < last && IsPlainNumberStart(*p)) {
-        y = atod(p, last);
-        x = vx;
-        return true;
+namespace {
+
+// The points of a run of point lines read ahead, the first of which the file has just
+// delivered, taken as the serial reader takes them line by line: the same points, bounds,
+// progress positions and cancel; the file stands at the run's last line afterwards, or at
+// the line where Cancel was seen. 0 when Cancel was pressed.
+int TakeRun(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
+            CRectF& rectMap, const AheadLine* run, std::size_t n, int numberBase) {
+  CArray<tagVUMAPOINTF>& points = vuma::map::PolygonAccess::PointsF(poly);
+  const int before = points.GetSize();
+  points.SetSize(before + static_cast<int>(n));
+  tagVUMAPOINTF* out = points.GetData() + before;
+  for (std::size_t i = 0; i < n; ++i) {
+    const AheadLine& line = run[i];
+    out[i] = tagVUMAPOINTF{line.x, line.y};
+    Widen(rectPoly, line.x, line.y);
+    Widen(rectMap, line.x, line.y);
+    const int count = before + static_cast<int>(i) + 1;
+    if (pDlg != nullptr && count % 5 == 0) {
+      pDlg->SetPos(vuma::maptext::ProgressPos(line.next));
+      if (pDlg->CheckCancelButton()) {
+        points.SetSize(count);
+        spec.TakeLine(line.begin, line.end, line.next, numberBase + line.number);
+        return 0;
       }
     }
   }
-  const char* tokens[4];
-  if (!PointTokens(first, last, tokens)) return false;
-  x = atod(tokens[0], tokens[1]);
-  y = atod(tokens[2], tokens[3]);
-  return true;
+  const AheadLine& lastLine = run[n - 1];
+  spec.TakeLine(lastLine.begin, lastLine.end, lastLine.next, numberBase + lastLine.number);
+  return 1;
 }
 
 }  // namespace
 
-int CPolygon::Build(CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly, CRectF& rectMap) {
+int ReadPolygon(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
+                CRectF& rectMap, PointLineCache* pCache) {
   using vuma::maptext::kFloatMax;
   rectPoly.left = kFloatMax;
   rectPoly.top = kFloatMax;
   rectPoly.right = -kFloatMax;
   rectPoly.bottom = -kFloatMax;
-  m_bHole = 0;
+  poly.SetHole(0);
   if (spec.GetEndState() != CSpecFile::endNone) return 1;
 
+  CArray<tagVUMAPOINTF>& points = vuma::map::PolygonAccess::PointsF(poly);
   // The lines come undecoded: what matters in them is ASCII, and a point line is read where
   // it lies in the file's window.
   const char* first = nullptr;
@@ -102,26 +82,36 @@ int CPolygon::Build(CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly, CRect
     }
     if (lead == 'H') {
       // Only the letter decides: "Hole=No" makes a hole as well.
-      m_bHole = 1;
+      poly.SetHole(1);
     } else {
-      double vx = 0.0;
-      double vy = 0.0;
-      if (!ReadPoint(first, last, vx, vy)) {
+      std::size_t n = 0;
+      int numberBase = 0;
+      const AheadLine* run = pCache != nullptr ? pCache->Run(n, numberBase) : nullptr;
+      if (n > 0) {
+        if (!TakeRun(poly, spec, pDlg, rectPoly, rectMap, run, n, numberBase)) return 0;
+        continue;
+      }
+      const PointLine point = ReadPointLine(first, last);
+      if (!point.ok) {
         vuma::maptext::ShowLineMessage(IDS_BAD_COORDINATES, spec);
         return 0;
       }
-      const float x = NarrowToFloat(vx);
-      const float y = NarrowToFloat(vy);
-      m_aPointsF.Add(tagVUMAPOINTF{x, y});
-      Widen(rectPoly, x, y);
-      Widen(rectMap, x, y);
+      points.Add(tagVUMAPOINTF{point.x, point.y});
+      Widen(rectPoly, point.x, point.y);
+      Widen(rectMap, point.x, point.y);
     }
-    if (pDlg != nullptr && m_aPointsF.GetSize() % 5 == 0) {
+    if (pDlg != nullptr && points.GetSize() % 5 == 0) {
       pDlg->SetPos(vuma::maptext::ProgressPos(spec.GetPosition()));
       if (pDlg->CheckCancelButton()) return 0;
     }
     if (spec.GetEndState() != CSpecFile::endNone) return 1;
   }
+}
+
+}  // namespace vuma::mapfiles
+
+int CPolygon::Build(CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly, CRectF& rectMap) {
+  return vuma::mapfiles::ReadPolygon(*this, spec, pDlg, rectPoly, rectMap, nullptr);
 }
 
 void CPolygon::Save(CSpecFile& spec) {

@@ -20,14 +20,15 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // The largest piece given to one CFile::Read or CFile::Write call.
 constexpr std::size_t kMaxIo = std::size_t{1} << 30;
 // Input is read in pieces of this size.
-constexpr std::size_t kReadChunk = 1 << 20;
+constexpr std::size_t kReadChunk = 4 << 20;
 
 bool IsBlankByte(char ch) { return ch == ' ' || ch == '\t'; }
 
-// The first line end ('\n' or '\r') in [p, end), or end. The usual short line is found with
-// two memchr calls; a line feed is looked for only so far ahead, so that a file of carriage
-// returns alone costs no more than one of line feeds.
-const char* LineEnd(const char* p, const char* end) {
+}  // namespace
+
+// The usual short line is found with two memchr calls; a line feed is looked for only so far
+// ahead, so that a file of carriage returns alone costs no more than one of line feeds.
+const char* CSpecFile::FindLineEnd(const char* p, const char* end) {
   constexpr std::size_t kLookAhead = 256;
   const std::size_t span = std::min<std::size_t>(static_cast<std::size_t>(end - p), kLookAhead);
   const void* lf = std::memchr(p, '\n', span);
@@ -40,7 +41,22 @@ const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
-}  // namespace
+// As Deliver splits the decoded text: '=', blanks and spaces are ASCII in every encoding.
+void CSpecFile::SplitCommand(const char* begin, const char* end, const char*& first,
+                             const char*& last) {
+  const char* eq =
+      static_cast<const char*>(std::memchr(begin, '=', static_cast<std::size_t>(end - begin)));
+  first = begin;
+  if (eq == nullptr) {
+    last = end;
+    while (first < last && *first == ' ') ++first;
+    while (last > first && last[-1] == ' ') --last;
+  } else {
+    last = eq;
+    while (first < last && IsBlankByte(*first)) ++first;
+    while (last > first && IsBlankByte(last[-1])) --last;
+  }
+}
 
 CSpecFile::CSpecFile(int /*nFlags*/) {}
 
@@ -188,7 +204,7 @@ bool CSpecFile::NextRawLine(Line& line) {
     if (i >= size && !Fill()) break;
     if (i >= size) continue;  // the window moved: look again
     const char* const end = data + m_data.size();
-    const char* p = LineEnd(data + (i - m_base), end);
+    const char* p = FindLineEnd(data + (i - m_base), end);
     i = m_base + static_cast<std::size_t>(p - data);
     if (p == end) {
       // No line end in the window yet.
@@ -253,22 +269,37 @@ int CSpecFile::GetCommandBytes(const char*& first, const char*& last) {
     return 1;
   }
   m_bWholeLineDue = true;
-  const char* const b = At(line.begin);
-  const char* const e = At(line.end);
-  // As Deliver splits the decoded text: '=', blanks and spaces are ASCII in every encoding.
-  const char* eq = static_cast<const char*>(std::memchr(b, '=', static_cast<std::size_t>(e - b)));
-  if (eq == nullptr) {
-    first = b;
-    last = e;
-    while (first < last && *first == ' ') ++first;
-    while (last > first && last[-1] == ' ') --last;
-  } else {
-    first = b;
-    last = eq;
-    while (first < last && IsBlankByte(*first)) ++first;
-    while (last > first && IsBlankByte(last[-1])) --last;
-  }
+  SplitCommand(At(line.begin), At(line.end), first, last);
   return 0;
+}
+
+void CSpecFile::GetBytesAhead(const char*& first, const char*& last, ULONGLONG& offset,
+                              int& number) const {
+  const std::size_t from = m_bCanUnget ? m_lastBegin : m_cursor;
+  offset = from;
+  number = m_bCanUnget ? m_iLineNumber : m_iNextLineNumber;
+  if (!m_bOpen || m_iMode != modeRead || from < m_base) {
+    first = last = nullptr;
+    return;
+  }
+  first = At(from);
+  last = m_data.data() + m_data.size();
+}
+
+void CSpecFile::TakeLine(ULONGLONG begin, ULONGLONG end, ULONGLONG next, int number) {
+  const std::size_t from = m_bCanUnget ? m_lastBegin : m_cursor;
+  if (!m_bOpen || m_iMode != modeRead || begin < from || begin > end || next < end ||
+      next > m_base + m_data.size())
+    return;
+  m_lastBegin = static_cast<std::size_t>(begin);
+  m_lastEnd = static_cast<std::size_t>(end);
+  m_lastNext = static_cast<std::size_t>(next);
+  m_cursor = m_lastNext;
+  m_iLineNumber = number;
+  m_iNextLineNumber = number + 1;
+  m_bCanUnget = true;
+  m_bWholeLineDue = true;
+  m_iEndState = endNone;
 }
 
 void CSpecFile::Deliver(const Line& line, CVUMAString& command, CVUMAString& argument,

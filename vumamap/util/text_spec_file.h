@@ -49,6 +49,26 @@ class VUMAMAP_API CSpecFile {
   // position, end state, UngetLine and GetWholeLine as after GetLine; at the end both are
   // null.
   int GetCommandBytes(const char*& first, const char*& last);
+  // For readers that split many lines at once: the bytes of the window from the start of the
+  // line last delivered (from the next line before any, or after SkipSection) to the end of
+  // what has been read, the file offset and the line number of the first; valid until the
+  // next call that reads or closes. Null when there is nothing to give.
+  void GetBytesAhead(const char*& first, const char*& last, ULONGLONG& offset,
+                     int& number) const;
+  // The file offset of the first byte of the line last delivered.
+  ULONGLONG GetLineOffset() const { return m_lastBegin; }
+  // For such readers: makes the line of the window that begins at file offset `begin`, ends
+  // (line end excluded) at `end`, is followed by the next line at `next` and has line number
+  // `number` the line last delivered, as if GetLine had read every line up to it. The caller
+  // vouches for the line; one that does not lie in the window from the line last delivered
+  // on is not taken.
+  void TakeLine(ULONGLONG begin, ULONGLONG end, ULONGLONG next, int number);
+
+  // How the reader splits bytes: the first line end ('\n' or '\r') in [p, end), or end; and
+  // the command of the line [begin, end) (line end excluded) as GetCommandBytes gives it.
+  static const char* FindLineEnd(const char* p, const char* end);
+  static void SplitCommand(const char* begin, const char* end, const char*& first,
+                           const char*& last);
   // The whole text of the line last delivered, spaces around it removed (tabs stay), also
   // when it was split at '='. Decoded on the first call after each line, so that a reader
   // that never asks pays nothing for it; empty once the file is closed.
