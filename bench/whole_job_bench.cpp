@@ -45,11 +45,12 @@ const GeneratedMap* Input(benchmark::State& state, bool bLongLat = false) {
   return &m;
 }
 
-// The whole file in memory, as one read() per gigabyte.
-std::string ReadWhole(const std::string& path) {
-  std::string data;
+// The whole file in `data` (whose storage is reused from one call to the next, so that the
+// baselines pay no page faults), read with as few read() calls as it takes.
+void ReadWhole(const std::string& path, std::string& data) {
+  data.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
+  if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) == 0) {
     data.resize(static_cast<std::size_t>(st.st_size));
@@ -62,6 +63,11 @@ std::string ReadWhole(const std::string& path) {
     data.resize(got);
   }
   ::close(fd);
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string data;
+  ReadWhole(path, data);
   return data;
 }
 
@@ -98,12 +104,14 @@ void LoadMap(benchmark::State& state, const std::string& path, int bLoadFloat, l
 }
 
 // The single-thread limit of a text map load: the file read whole, every line of a point
-// (a line starting with a digit or '-') converted into two floats.
+// (a line starting with a digit or '-') converted into two floats. Its memory is reused from
+// one iteration to the next, which makes the limit a strict one.
 void BM_ParseLimit(benchmark::State& state) {
   const GeneratedMap* m = Input(state);
   if (!m) return;
+  std::string data;
   for (auto _ : state) {
-    const std::string data = ReadWhole(m->textMap);
+    ReadWhole(m->textMap, data);
     const char* p = data.data();
     const char* const end = p + data.size();
     float sum = 0.0f;
@@ -145,13 +153,15 @@ void BM_CompiledLoad(benchmark::State& state) {
 }
 
 // The limit of a compiled map load: the file read whole and every 32-bit value of it decoded
-// (little-endian) into one flat array.
+// (little-endian) into one flat array, both reused from one iteration to the next.
 void BM_CompiledDecodeLimit(benchmark::State& state) {
   const GeneratedMap* m = Input(state);
   if (!m) return;
+  std::string data;
+  std::vector<std::uint32_t> values;
   for (auto _ : state) {
-    const std::string data = ReadWhole(m->compiledMap);
-    std::vector<std::uint32_t> values(data.size() / 4);
+    ReadWhole(m->compiledMap, data);
+    values.resize(data.size() / 4);
     const auto* b = reinterpret_cast<const unsigned char*>(data.data());
     for (std::size_t i = 0; i < values.size(); ++i, b += 4)
       values[i] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);

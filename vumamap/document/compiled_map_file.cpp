@@ -4,6 +4,7 @@
 // map_loading.cpp.
 #include <cstdint>
 
+#include "vumamap/document/internal/archive_buffer.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/archive.h"
 #include "vumamap/platform/file.h"
@@ -80,7 +81,7 @@ int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
     return 0;
   }
   try {
-    CArchive ar(&file, CArchive::store, 4096);
+    CArchive ar(&file, CArchive::store, vuma::document::kArchiveBuffer);
     Serialize(ar, 1);
     ar.Close();
     file.Close();

@@ -627,6 +627,37 @@ TEST_F(CompiledMapTest, TruncatedFileRaisesEndOfFile) {
   EXPECT_TRUE(recorder.Boxes().empty());
 }
 
+// A file that ends inside a polygon's points: in the drawing pass the area being read is not
+// kept; in the map pass the polygon holds the map points read whole, as written.
+TEST_F(CompiledMapTest, FileEndingInsideThePointsKeepsThePointsReadWhole) {
+  const Bytes full = SmallMapFile().v;
+  const std::size_t drawing = SmallMapFile().at.at("draw.A.poly1.points") + 4;
+  const std::size_t map = SmallMapFile().at.at("map.A.poly1.points") + 4;
+  const std::string path = dir.Path("short.mpc");
+  for (const std::size_t points : {drawing, map}) {
+    for (std::size_t cut = 0; cut <= 16; ++cut) {
+      SCOPED_TRACE(testing::Message() << (points == map ? "map" : "drawing") << " pass, " << cut
+                                      << " bytes of points");
+      WriteBytes(path, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(points + cut)));
+      CVUMAMap doc;
+      EXPECT_THROW(doc.Build(CVUMAString(path), 1, 0), CArchiveException);
+      if (points == drawing) {
+        EXPECT_EQ(doc.GetNumChildren(), 0);
+        continue;
+      }
+      ASSERT_EQ(doc.GetNumChildren(), 2);
+      const CPolygon* outer = doc.GetChild(0)->GetPoly(0);
+      ASSERT_EQ(outer->GetSize(), 2);
+      ASSERT_EQ(outer->GetSizeF(), static_cast<int>(cut / 8));
+      const float expected[2][2] = {{0.5f, 8}, {2.5f, 6}};
+      for (int i = 0; i < outer->GetSizeF(); ++i) {
+        EXPECT_EQ(outer->GetPointF(i).x, expected[i][0]);
+        EXPECT_EQ(outer->GetPointF(i).y, expected[i][1]);
+      }
+    }
+  }
+}
+
 TEST_F(CompiledMapTest, DamagedFileRaisesArchiveException) {
   struct Case {
     const char* what;

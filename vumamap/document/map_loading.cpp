@@ -2,6 +2,7 @@
 // (compiled_map_file.cpp) or a map file through the map file readers, then the steps after
 // every load: parents and depths linked, the top-level areas marked for drawing, the
 // coordinates of a map file normalized, areas without polygons reported.
+#include "vumamap/document/internal/archive_buffer.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/mapfiles/internal/line_messages.h"
 #include "vumamap/mapfiles/internal/map_header.h"
@@ -88,7 +89,7 @@ int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
   }
   {
     // A short or damaged file raises out of here; the archive and the file close on the way.
-    CArchive ar(&file, CArchive::load, 4096);
+    CArchive ar(&file, CArchive::load, vuma::document::kArchiveBuffer);
     Serialize(ar, bLoadFloat);
     if (!m_bArchiveOK) {
       CVUMAString path(csFile);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vumamap/map/internal/polygon_access.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/platform/archive.h"
 #include "vumamap/platform/exceptions.h"
@@ -34,26 +35,68 @@ std::uint32_t Uint32At(const unsigned char* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::int32_t Int32At(const unsigned char* p) { return static_cast<std::int32_t>(Uint32At(p)); }
 
-float Float32At(const unsigned char* p) {
-  const std::uint32_t bits = Uint32At(p);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+// The points are the bulk of a file: they go between the archive and a polygon's list in
+// blocks, as the two 32-bit little-endian values of each point, which is how both point types
+// lie in memory on a little-endian machine.
+static_assert(sizeof(CPoint) == 8 && sizeof(tagVUMAPOINTF) == 8, "a point is two 32-bit values");
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+void FromLittleEndian(unsigned char* bytes, std::size_t nValues) {
+  if (kLittleEndian) return;
+  for (std::size_t i = 0; i < nValues; ++i, bytes += 4) {
+    const std::uint32_t v = Uint32At(bytes);
+    std::memcpy(bytes, &v, 4);
+  }
 }
 
-// Reads `count` points (eight bytes each) in blocks straight out of the archive and hands
-// each point's bytes to `append`; the points are the bulk of a file.
-template <class Append>
-void ReadPoints(CArchive& ar, std::int32_t count, Append append) {
-  constexpr std::int32_t kBlock = 512;
-  unsigned char block[kBlock * 8];
+// Appends `count` points read from the archive to `points`. The list grows one block at a
+// time, each block (4096 points at first) no larger than what came before it, so that a
+// damaged count cannot make it allocate ahead of the file; a file that ends early leaves the
+// points read whole and raises the end-of-file exception.
+template <class Point>
+void ReadPoints(CArchive& ar, std::int32_t count, CArray<Point>& points) {
+  std::int32_t block = 4096;
   while (count > 0) {
-    const std::int32_t n = std::min(count, kBlock);
-    ar.ReadExact(block, static_cast<UINT>(n) * 8);
-    for (std::int32_t i = 0; i < n; ++i) append(block + 8 * i);
+    const std::int32_t n = std::min(count, block);
+    if (block < (1 << 20)) block *= 2;
+    const int first = points.GetSize();
+    points.SetSize(first + n);
+    auto* bytes = reinterpret_cast<unsigned char*>(points.GetData() + first);
+    const UINT got = ar.Read(bytes, static_cast<UINT>(n) * 8);
+    FromLittleEndian(bytes, got / 4);
+    if (got < static_cast<UINT>(n) * 8) {
+      points.SetSize(first + static_cast<int>(got / 8));
+      throw CArchiveException(CArchiveException::endOfFile);
+    }
     count -= n;
+  }
+}
+
+// Writes n points, then `padding` points at the origin.
+template <class Point>
+void WritePoints(CArchive& ar, const Point* points, int n, int padding) {
+  unsigned char block[4096];
+  if (kLittleEndian && n > 0) {
+    ar.Write(points, static_cast<UINT>(n) * 8);
+  } else {
+    for (int i = 0; i < n;) {
+      const int m = std::min(n - i, static_cast<int>(sizeof block / 8));
+      std::memcpy(block, points + i, static_cast<std::size_t>(m) * 8);
+      for (int v = 0; v < 2 * m; ++v) {
+        std::uint32_t word;
+        std::memcpy(&word, block + 4 * v, 4);
+        for (int b = 0; b < 4; ++b) block[4 * v + b] = static_cast<unsigned char>(word >> (8 * b));
+      }
+      ar.Write(block, static_cast<UINT>(m) * 8);
+      i += m;
+    }
+  }
+  std::memset(block, 0, sizeof block);
+  for (int i = 0; i < padding;) {
+    const int m = std::min(padding - i, static_cast<int>(sizeof block / 8));
+    ar.Write(block, static_cast<UINT>(m) * 8);
+    i += m;
   }
 }
 
@@ -82,15 +125,12 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
     for (CPolygon* poly : m_aPolygons) {
       const int n = poly->GetSize();
       ar << static_cast<std::int32_t>(n);
-      for (int i = 0; i < n; ++i) {
-        if (bMapPass) {
-          // A polygon with fewer map points than drawing points is padded with the origin.
-          const tagVUMAPOINTF pt = i < poly->GetSizeF() ? poly->GetPointF(i) : tagVUMAPOINTF{0, 0};
-          ar << pt.x << pt.y;
-        } else {
-          const CPoint& pt = poly->GetPoint(i);
-          ar << pt.x << pt.y;
-        }
+      if (bMapPass) {
+        // A polygon with fewer map points than drawing points is padded with the origin.
+        const int nMap = std::min(n, poly->GetSizeF());
+        WritePoints(ar, vuma::map::PolygonAccess::PointsF(*poly).GetData(), nMap, n - nMap);
+      } else {
+        WritePoints(ar, poly->GetData(), n, 0);
       }
       ar << static_cast<std::int32_t>(poly->IsHole());
     }
@@ -111,9 +151,7 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
     for (std::int32_t p = 0; p < nPolys; ++p) {
       auto* poly = new CPolygon;
       try {
-        ReadPoints(ar, ReadCount(ar), [poly](const unsigned char* point) {
-          poly->AddPoint(Int32At(point), Int32At(point + 4));
-        });
+        ReadPoints(ar, ReadCount(ar), vuma::map::PolygonAccess::Points(*poly));
         std::int32_t hole = 0;
         ar >> hole;
         poly->SetHole(hole);
@@ -154,9 +192,7 @@ void CMapOb::SerializeNode(CArchive& ar, int bMapPass, bool bOldFormat, int nDep
     CPolygon* poly = m_aPolygons[nFirstPoly + p];
     const std::int32_t nPoints = ReadCount(ar);
     if (nPoints != poly->GetSize() || poly->GetSizeF() != 0) Damaged();
-    ReadPoints(ar, nPoints, [poly](const unsigned char* point) {
-      poly->AddPointF(Float32At(point), Float32At(point + 4));
-    });
+    ReadPoints(ar, nPoints, vuma::map::PolygonAccess::PointsF(*poly));
     std::int32_t hole = 0;
     ar >> hole;
     if (hole != poly->IsHole()) Damaged();

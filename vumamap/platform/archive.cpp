@@ -24,6 +24,13 @@ UINT CArchive::Read(void* buffer, UINT nMax) {
   UINT done = 0;
   while (done < nMax) {
     if (m_cur == m_end) {
+      if (nMax - done >= m_buf.size() && m_pFile) {
+        // A large read goes straight from the file to its place.
+        const UINT n = m_pFile->Read(out + done, nMax - done);
+        if (n == 0) break;
+        done += n;
+        continue;
+      }
       FillBuffer();
       if (m_end == 0) break;
     }
@@ -42,6 +49,12 @@ void CArchive::ReadExact(void* buffer, UINT count) {
 void CArchive::Write(const void* buffer, UINT count) {
   if (m_bLoading) throw CArchiveException(CArchiveException::readOnly);
   const auto* in = static_cast<const unsigned char*>(buffer);
+  if (count >= m_buf.size()) {
+    // A large write goes straight to the file, after what the buffer holds.
+    Flush();
+    m_pFile->Write(in, count);
+    return;
+  }
   while (count > 0) {
     if (m_cur == m_buf.size()) Flush();
     const std::size_t n = std::min<std::size_t>(m_buf.size() - m_cur, count);
@@ -232,19 +245,23 @@ CArchive& CArchive::operator>>(CString& s) {
   if (length > 0xFFFFFFFFull / static_cast<ULONGLONG>(charSize))
     throw COleException(VUMA_E_ARITHMETIC_OVERFLOW);
   const ULONGLONG bytes = length * static_cast<ULONGLONG>(charSize);
-  // The file is asked only when the buffer alone cannot meet the length.
-  if (bytes > m_end - m_cur && bytes > GetBytesLeft())
-    throw CArchiveException(CArchiveException::endOfFile);
-  std::vector<unsigned char> raw(static_cast<std::size_t>(bytes));
-  ReadExact(raw.data(), static_cast<UINT>(bytes));
-  if (charSize == 2) {
-    std::u16string units(static_cast<std::size_t>(length), u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-      units[i] = static_cast<char16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-    s = CString(vuma::text::FromUtf16(units.data(), units.size()));
+  // A string that lies whole in the buffer is decoded there; the file is asked only when the
+  // buffer alone cannot meet the length.
+  const unsigned char* src = m_buf.data() + m_cur;
+  std::vector<unsigned char> raw;
+  if (bytes <= m_end - m_cur) {
+    m_cur += static_cast<std::size_t>(bytes);
   } else {
-    std::wstring text(raw.size(), L'\0');
-    for (std::size_t i = 0; i < raw.size(); ++i) text[i] = vuma::text::Cp1252ToWide(raw[i]);
+    if (bytes > GetBytesLeft()) throw CArchiveException(CArchiveException::endOfFile);
+    raw.resize(static_cast<std::size_t>(bytes));
+    ReadExact(raw.data(), static_cast<UINT>(bytes));
+    src = raw.data();
+  }
+  if (charSize == 2) {
+    s = CString(vuma::text::FromUtf16Le(src, static_cast<std::size_t>(length)));
+  } else {
+    std::wstring text(static_cast<std::size_t>(bytes), L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = vuma::text::Cp1252ToWide(src[i]);
     s = CString(std::move(text));
   }
   return *this;

@@ -24,7 +24,8 @@ class VUMAMAP_API CArchive {
   BOOL IsStoring() const { return !m_bLoading; }
   CFile* GetFile() const { return m_pFile; }
 
-  // Loading: reads up to nMax bytes, fewer only at the end of the file.
+  // Loading: reads up to nMax bytes, fewer only at the end of the file. Reads and writes of a
+  // buffer's size or more go straight between the caller's memory and the file.
   UINT Read(void* buffer, UINT nMax);
   // Loading: reads exactly `count` bytes or raises CArchiveException(endOfFile).
   void ReadExact(void* buffer, UINT count);

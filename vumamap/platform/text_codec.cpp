@@ -167,15 +167,20 @@ std::u16string ToUtf16(const std::wstring& text) {
   return out;
 }
 
-std::wstring FromUtf16(const char16_t* units, std::size_t count) {
+namespace {
+
+// UTF-16 code units, unit(i) giving unit i, to wide text: pairs of surrogates join, a lone
+// surrogate is kept as it is.
+template <class Unit>
+std::wstring DecodeUtf16(std::size_t count, Unit unit) {
   std::wstring out;
   out.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const char16_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
+    const char16_t u = unit(i);
+    const char16_t next = i + 1 < count ? unit(i + 1) : u'\0';
+    if (u >= 0xD800 && u <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
       const char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                          (static_cast<char32_t>(units[i + 1]) - 0xDC00);
+                          (static_cast<char32_t>(next) - 0xDC00);
       out += static_cast<wchar_t>(cp);
       ++i;
     } else {
@@ -183,6 +188,18 @@ std::wstring FromUtf16(const char16_t* units, std::size_t count) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::wstring FromUtf16(const char16_t* units, std::size_t count) {
+  return DecodeUtf16(count, [units](std::size_t i) { return units[i]; });
+}
+
+std::wstring FromUtf16Le(const unsigned char* bytes, std::size_t count) {
+  return DecodeUtf16(count, [bytes](std::size_t i) {
+    return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  });
 }
 
 wchar_t ToUpper(wchar_t ch) {

@@ -37,6 +37,8 @@ VUMAMAP_API std::wstring DecodeUtf8(const std::string& bytes);
 // (a valid surrogate pair joins into one character, a lone surrogate stays as it is).
 VUMAMAP_API std::u16string ToUtf16(const std::wstring& text);
 VUMAMAP_API std::wstring FromUtf16(const char16_t* units, std::size_t count);
+// The same from `count` code units of two little-endian bytes each.
+VUMAMAP_API std::wstring FromUtf16Le(const unsigned char* bytes, std::size_t count);
 
 // Simple case mapping of Latin, Greek and Cyrillic letters; other characters unchanged.
 VUMAMAP_API wchar_t ToUpper(wchar_t ch);
