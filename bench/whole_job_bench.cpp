@@ -206,8 +206,25 @@ void BM_OneBufferedWrite(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * m->compiledBytes);
 }
 
+// A picture's sink that writes to a file through stdio's buffer, as a host's file sink would.
+class FileSink : public vuma::render::OutputSink {
+ public:
+  explicit FileSink(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {
+    if (m_file == nullptr) throw std::runtime_error("cannot write " + path);
+  }
+  ~FileSink() override { std::fclose(m_file); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+  void Write(const char* data, std::size_t size) override {
+    if (std::fwrite(data, 1, size, m_file) != size) throw std::runtime_error("write failed");
+  }
+
+ private:
+  std::FILE* m_file;
+};
+
 // One render as the host does it: the data file with its map, the view and the theme of the
-// defaults, the scene and its SVG written to a file.
+// defaults, the scene and its SVG written to a file as it is made.
 void RenderOnce(const std::string& data, const std::string& out, std::size_t* pDocBytes) {
   const std::size_t before = vumabench::LiveHeapBytes();
   vuma::render::ThematicMap map;
@@ -219,12 +236,8 @@ void RenderOnce(const std::string& data, const std::string& out, std::size_t* pD
   map.ApplyTheme(vuma::render::Theme{});
   const vuma::render::Scene scene = vuma::render::BuildScene(map, areas, vuma::render::Style{});
   const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, vuma::render::Page{});
-  vuma::render::StringSink svg;
-  vuma::render::RenderSvg(scene, layout, svg);
-  std::FILE* f = std::fopen(out.c_str(), "wb");
-  if (f == nullptr) throw std::runtime_error("cannot write " + out);
-  std::fwrite(svg.Bytes().data(), 1, svg.Bytes().size(), f);
-  std::fclose(f);
+  FileSink file(out);
+  vuma::render::RenderSvg(scene, layout, file);
 }
 
 void BM_Render(benchmark::State& state) {

@@ -43,6 +43,7 @@ void RefuseForeignFormat(const std::string& path) {
 }
 #endif
 // The platform's replace-on-close file as a picture's sink; a file not closed is discarded.
+// What a back end hands it piece by piece (an SVG area by area) goes to the file in blocks.
 class OutputFile : public render::OutputSink {
  public:
   explicit OutputFile(const std::string& path) : m_path(path) {
@@ -54,6 +55,33 @@ class OutputFile : public render::OutputSink {
   }
 
   void Write(const char* data, std::size_t size) override {
+    if (size < kBlock) {
+      m_pending.append(data, size);
+      if (m_pending.size() >= kBlock) WriteOut();
+      return;
+    }
+    WriteOut();
+    WriteThrough(data, size);
+  }
+
+  void Close() {
+    WriteOut();
+    try {
+      m_file.Close();
+    } catch (const CFileException& e) {
+      throw Failure("cannot write " + m_path + ": " + e.Reason());
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+
+  void WriteOut() {
+    WriteThrough(m_pending.data(), m_pending.size());
+    m_pending.clear();
+  }
+
+  void WriteThrough(const char* data, std::size_t size) {
     try {
       while (size > 0) {
         const auto chunk = static_cast<UINT>(std::min<std::size_t>(size, 1u << 30));
@@ -66,17 +94,9 @@ class OutputFile : public render::OutputSink {
     }
   }
 
-  void Close() {
-    try {
-      m_file.Close();
-    } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + e.Reason());
-    }
-  }
-
- private:
   std::string m_path;
   CFile m_file;
+  std::string m_pending;
 };
 
 }  // namespace

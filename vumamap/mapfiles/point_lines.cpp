@@ -94,28 +94,31 @@ PointLine ReadPointLine(const char* first, const char* last) {
 
 PointLineCache::PointLineCache(CSpecFile& spec, int nThreads) : m_spec(spec), m_team(nThreads) {}
 
-const AheadLine* PointLineCache::Run(std::size_t& n, int& numberBase) {
-  n = 0;
+AheadRun PointLineCache::Run() {
+  AheadRun run;
   const std::uint64_t begin = m_spec.GetLineOffset();
   bool bFound = Find(begin);
   if (!bFound && (begin < m_from || begin >= m_to) && ReadAhead()) bFound = Find(begin);
-  if (!bFound) return nullptr;
+  if (!bFound) return run;
   const Piece& piece = m_pieces[m_piece];
   std::size_t j = m_line;
   while (j < piece.lines.size() && piece.lines[j].kind == AheadLine::kPoint) ++j;
-  n = j - m_line;
-  numberBase = piece.numberBase;
-  return piece.lines.data() + m_line;
+  run.lines = piece.lines.data() + m_line;
+  run.n = j - m_line;
+  run.offset = m_from;
+  run.numberBase = piece.numberBase;
+  return run;
 }
 
 bool PointLineCache::Find(std::uint64_t begin) {
   if (begin < m_from || begin >= m_to) return false;
+  const std::uint64_t at = begin - m_from;
   // The reader asks in file order: the search goes on from the last answer.
   while (m_piece < m_nPieces) {
     const std::vector<AheadLine>& lines = m_pieces[m_piece].lines;
-    if (m_line < lines.size() && lines[m_line].begin > begin) return false;
-    while (m_line < lines.size() && lines[m_line].begin < begin) ++m_line;
-    if (m_line < lines.size()) return lines[m_line].begin == begin;
+    if (m_line < lines.size() && lines[m_line].begin > at) return false;
+    while (m_line < lines.size() && lines[m_line].begin < at) ++m_line;
+    if (m_line < lines.size()) return lines[m_line].begin == at;
     ++m_piece;
     m_line = 0;
   }
@@ -132,7 +135,10 @@ bool PointLineCache::ReadAhead() {
   m_piece = 0;
   m_line = 0;
   m_from = m_to = offset;
-  if (first == nullptr || static_cast<std::size_t>(last - first) < kMinAhead) return false;
+  // Offsets in a batch take 32 bits.
+  if (first == nullptr || static_cast<std::size_t>(last - first) < kMinAhead ||
+      static_cast<std::uint64_t>(last - first) > UINT32_MAX)
+    return false;
 
   // Pieces that start at line starts.
   const std::size_t nWanted = 4 * static_cast<std::size_t>(m_team.Size());
@@ -173,11 +179,11 @@ bool PointLineCache::ReadAhead() {
         const char* cmdLast = nullptr;
         CSpecFile::SplitCommand(p, e, cmdFirst, cmdLast);
         const char lead = cmdFirst < cmdLast ? *cmdFirst : '\0';
-        AheadLine line{offset + static_cast<std::uint64_t>(p - first),
-                       offset + static_cast<std::uint64_t>(e - first),
-                       offset + static_cast<std::uint64_t>(next - first),
-                       n,
+        AheadLine line{static_cast<std::uint32_t>(p - first),
+                       static_cast<std::uint32_t>(e - first),
+                       static_cast<std::uint8_t>(next - e),
                        AheadLine::kOther,
+                       n,
                        0.0f,
                        0.0f};
         if (lead != '[' && lead != 'H') {

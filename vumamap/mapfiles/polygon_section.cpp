@@ -30,28 +30,28 @@ namespace {
 // progress positions and cancel; the file stands at the run's last line afterwards, or at
 // the line where Cancel was seen. 0 when Cancel was pressed.
 int TakeRun(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
-            CRectF& rectMap, const AheadLine* run, std::size_t n, int numberBase) {
+            CRectF& rectMap, const AheadRun& run) {
   CArray<tagVUMAPOINTF>& points = vuma::map::PolygonAccess::PointsF(poly);
   const int before = points.GetSize();
-  points.SetSize(before + static_cast<int>(n));
+  points.SetSize(before + static_cast<int>(run.n));
   tagVUMAPOINTF* out = points.GetData() + before;
-  for (std::size_t i = 0; i < n; ++i) {
-    const AheadLine& line = run[i];
+  for (std::size_t i = 0; i < run.n; ++i) {
+    const AheadLine& line = run.lines[i];
     out[i] = tagVUMAPOINTF{line.x, line.y};
     Widen(rectPoly, line.x, line.y);
     Widen(rectMap, line.x, line.y);
     const int count = before + static_cast<int>(i) + 1;
     if (pDlg != nullptr && count % 5 == 0) {
-      pDlg->SetPos(vuma::maptext::ProgressPos(line.next));
+      pDlg->SetPos(vuma::maptext::ProgressPos(run.Next(i)));
       if (pDlg->CheckCancelButton()) {
         points.SetSize(count);
-        spec.TakeLine(line.begin, line.end, line.next, numberBase + line.number);
+        spec.TakeLine(run.Begin(i), run.End(i), run.Next(i), run.Number(i));
         return 0;
       }
     }
   }
-  const AheadLine& lastLine = run[n - 1];
-  spec.TakeLine(lastLine.begin, lastLine.end, lastLine.next, numberBase + lastLine.number);
+  const std::size_t last = run.n - 1;
+  spec.TakeLine(run.Begin(last), run.End(last), run.Next(last), run.Number(last));
   return 1;
 }
 
@@ -84,11 +84,9 @@ int ReadPolygon(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rec
       // Only the letter decides: "Hole=No" makes a hole as well.
       poly.SetHole(1);
     } else {
-      std::size_t n = 0;
-      int numberBase = 0;
-      const AheadLine* run = pCache != nullptr ? pCache->Run(n, numberBase) : nullptr;
-      if (n > 0) {
-        if (!TakeRun(poly, spec, pDlg, rectPoly, rectMap, run, n, numberBase)) return 0;
+      const AheadRun run = pCache != nullptr ? pCache->Run() : AheadRun{};
+      if (run.n > 0) {
+        if (!TakeRun(poly, spec, pDlg, rectPoly, rectMap, run)) return 0;
         continue;
       }
       const PointLine point = ReadPointLine(first, last);

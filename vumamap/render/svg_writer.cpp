@@ -83,13 +83,20 @@ class SvgCanvas : public internal::Canvas {
     Put(s + ">\n");
   }
 
+  // The element is made in one text kept from area to area, its numbers written in place:
+  // an area of many points makes no text of its own per number.
   void Area(const SceneArea& area) override {
-    std::string d;
-    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(d, points, n); });
-    if (d.empty()) return;
-    Put("<path class=\"area\" d=\"" + d + "\" fill=\"" +
-        (area.filled ? ColorHex(area.fill) : std::string("none")) + "\"><title>" +
-        XmlEscape(area.tooltip) + "</title></path>\n");
+    std::string& s = m_element;
+    s.assign("<path class=\"area\" d=\"");
+    const std::size_t start = s.size();
+    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(s, points, n); });
+    if (s.size() == start) return;
+    s += "\" fill=\"";
+    s += area.filled ? ColorHex(area.fill) : std::string("none");
+    s += "\"><title>";
+    s += XmlEscape(area.tooltip);
+    s += "</title></path>\n";
+    Put(s);
   }
 
   void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines, COLORREF color,
@@ -112,20 +119,31 @@ class SvgCanvas : public internal::Canvas {
  private:
   void Put(const std::string& text) { m_out.Write(text.data(), text.size()); }
 
-  // One closed ring as path data, y negated, repeated points left out.
+  // One closed ring appended to path data, y negated, repeated points left out. The numbers
+  // are written with to_chars into room made for the whole ring ("L", a 32-bit x, ",", a
+  // negated 32-bit y: at most 24 characters a point, and the "Z"), the rest cut off after.
   static void AddRing(std::string& d, const CPoint* points, int n) {
+    if (n <= 0) return;
+    const std::size_t start = d.size();
+    d.resize(start + 24 * static_cast<std::size_t>(n) + 1);
+    char* out = &d[start];
+    char* const limit = d.data() + d.size();
     const CPoint* last = nullptr;
     for (int i = 0; i < n; ++i) {
       const CPoint& p = points[i];
       if (last && *last == p) continue;
-      d += (last ? "L" : "M") + std::to_string(p.x) + "," +
-           std::to_string(-static_cast<long long>(p.y));
+      *out++ = last ? 'L' : 'M';
+      out = std::to_chars(out, limit, p.x).ptr;
+      *out++ = ',';
+      out = std::to_chars(out, limit, -static_cast<long long>(p.y)).ptr;
       last = &p;
     }
-    if (last) d += "Z";
+    *out++ = 'Z';
+    d.resize(static_cast<std::size_t>(out - d.data()));
   }
 
   OutputSink& m_out;
+  std::string m_element;
   double m_scale = 1;  // the map's, page pixels per drawing unit
 };
 

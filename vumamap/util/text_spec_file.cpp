@@ -19,8 +19,11 @@ namespace {
 constexpr std::size_t kWriteChunk = 64 * 1024;
 // The largest piece given to one CFile::Read or CFile::Write call.
 constexpr std::size_t kMaxIo = std::size_t{1} << 30;
-// Input is read in pieces of this size.
-constexpr std::size_t kReadChunk = 4 << 20;
+// Input is read in pieces of 1/32 of the file, from kMinRead to kMaxRead: a larger file reads
+// in larger pieces (which a reader may split among threads), and a piece stays small beside
+// what is made of the file.
+constexpr std::size_t kMinRead = 1 << 20;
+constexpr std::size_t kMaxRead = 8 << 20;
 
 bool IsBlankByte(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -180,8 +183,10 @@ bool CSpecFile::Fill() {
   }
   // Room for one more piece, no more than the file has left; a window that has to hold a
   // long line grows with it.
+  const std::size_t piece =
+      static_cast<std::size_t>(std::clamp<ULONGLONG>(m_length / 32, kMinRead, kMaxRead));
   const std::size_t left = static_cast<std::size_t>(m_length - have);
-  const std::size_t want = std::min(std::max(kReadChunk, old), left);
+  const std::size_t want = std::min(std::max(piece, old), left);
   // Exactly that much room: a long line costs its own length, not the next power of two.
   m_data.reserve(old + std::min(want, kMaxIo));
   m_data.resize(old + std::min(want, kMaxIo));

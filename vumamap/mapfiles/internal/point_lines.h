@@ -25,16 +25,28 @@ struct PointLine {
 
 PointLine ReadPointLine(const char* first, const char* last);
 
-// A line read ahead: where it lies in the file, its number, and its point.
+// A line read ahead: where it lies in its batch, its number in its piece, and its point.
 struct AheadLine {
   enum Kind : std::uint8_t { kPoint, kBadPoint, kOther };  // kOther: a heading or a hole line
-  std::uint64_t begin;  // file offsets: the line, its end (line end excluded), the next
-  std::uint64_t end;
-  std::uint64_t next;
-  int number;  // counted from the first line of its piece (see PointLineCache::Run)
+  std::uint32_t begin;  // from the batch's first byte: the line, its end (line end excluded)
+  std::uint32_t end;
+  std::uint8_t endSize;  // the line end's bytes: 0 (the file's end), 1 or 2
   Kind kind;
+  int number;
   float x;
   float y;
+};
+
+// Lines read ahead, in file order, with what makes their offsets and numbers whole.
+struct AheadRun {
+  const AheadLine* lines = nullptr;
+  std::size_t n = 0;
+  std::uint64_t offset = 0;  // of the batch's first byte
+  int numberBase = 0;        // the number of the piece's first line
+  std::uint64_t Begin(std::size_t i) const { return offset + lines[i].begin; }
+  std::uint64_t End(std::size_t i) const { return offset + lines[i].end; }
+  std::uint64_t Next(std::size_t i) const { return End(i) + lines[i].endSize; }
+  int Number(std::size_t i) const { return numberBase + lines[i].number; }
 };
 
 // The lines of a spec file's window read ahead on a team of threads, in batches: from the
@@ -46,9 +58,9 @@ class PointLineCache {
 
   // The run of point lines, read ahead, that starts with the line the file delivered last:
   // that line and those after it in the same piece (blank lines aside) up to the first that
-  // is not a point line with two tokens; n is 0 when that line was not read ahead or is no
-  // such line. A line's number is its `number` plus `numberBase`.
-  const AheadLine* Run(std::size_t& n, int& numberBase);
+  // is not a point line with two tokens; empty when that line was not read ahead or is no
+  // such line.
+  AheadRun Run();
 
  private:
   struct Piece {
