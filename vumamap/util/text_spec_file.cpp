@@ -112,11 +112,7 @@ BOOL CSpecFile::Open(const CString& path, int nMode) {
   if (!m_file.Open(path, CFile::modeRead)) return FALSE;
   m_iMode = modeRead;
   m_bOpen = true;
-  try {
-    m_length = m_file.GetLength();
-  } catch (const CFileException&) {
-    m_length = 0;
-  }
+  m_length = m_file.GetLength();
   // A file that cannot be read from the start cannot be opened.
   Fill();
   if (m_bReadError) {
