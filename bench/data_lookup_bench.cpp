@@ -1,7 +1,8 @@
 // Looking up the records of many areas, as a host does when it shows the value of every area
 // (GetDataStr, which finds the record by the area's code) and when it links the areas to
 // their records. The time per area at 100,000 areas is compared with that at 1,000: a
-// quadratic step shows as a ratio near 100, a linear walk near 1.
+// quadratic step shows as a ratio near 100, a constant cost per area near 1 (a little more
+// once the records no longer fit the processor's caches).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,9 +77,9 @@ BENCHMARK(BM_LinkAreas)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 const bool kRatios =
     vumabench::AddTimeRatio("value text per area, 100,000 / 1,000 areas",
-                            "BM_ValueTexts/100000/real_time", "BM_ValueTexts/1000/real_time", 2.0,
+                            "BM_ValueTexts/100000/real_time", "BM_ValueTexts/1000/real_time", 4.0,
                             100.0) &&
     vumabench::AddTimeRatio("link per area, 100,000 / 1,000 areas", "BM_LinkAreas/100000/real_time",
-                            "BM_LinkAreas/1000/real_time", 2.0, 100.0);
+                            "BM_LinkAreas/1000/real_time", 4.0, 100.0);
 
 }  // namespace

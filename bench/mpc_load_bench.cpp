@@ -104,17 +104,8 @@ void Load(benchmark::State& state, const std::string& path, int bLoadFloat) {
     state.SkipWithError("could not write the map files");
     return;
   }
-  const CString file(path);
   CountedBoxes boxes;
-  for (auto _ : state) {
-    auto map = std::make_unique<CVUMAMap>();
-    const int result = map->Build(file, bLoadFloat, 0);
-    benchmark::DoNotOptimize(result);
-    if (result != 1) state.SkipWithError("the map did not load");
-    state.PauseTiming();
-    map.reset();  // the tree's destruction is not part of the load
-    state.ResumeTiming();
-  }
+  vumabench::LoadEachIteration(state, CString(path), bLoadFloat);
   state.counters["boxes"] = static_cast<double>(boxes.count);
   state.SetItemsProcessed(state.iterations() * kPoints);
   state.SetBytesProcessed(state.iterations() * FileSize(path));

@@ -91,26 +91,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 bool AddTimeRatio(const std::string& label, const std::string& measured,
                   const std::string& baseline, double goal, double scale) {
-  Ratio r;
-  r.label = label;
-  r.measured = measured;
-  r.baseline = baseline;
-  r.goal = goal;
-  r.scale = scale;
-  Ratios().push_back(r);
+  Ratios().push_back({label, measured, baseline, goal, "", "", scale});
   return true;
 }
 
 bool AddCounterRatio(const std::string& label, const std::string& run, const std::string& counter,
                      const std::string& baselineCounter, double goal) {
-  Ratio r;
-  r.label = label;
-  r.measured = run;
-  r.baseline = run;
-  r.goal = goal;
-  r.counter = counter;
-  r.baselineCounter = baselineCounter;
-  Ratios().push_back(r);
+  Ratios().push_back({label, run, run, goal, counter, baselineCounter, 1.0});
   return true;
 }
 

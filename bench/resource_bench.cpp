@@ -77,16 +77,7 @@ void LoadMap(benchmark::State& state, const std::string& path, int bLoadFloat, i
     return;
   }
   CountedBoxes boxes;
-  const CString file(path);
-  for (auto _ : state) {
-    auto map = std::make_unique<CVUMAMap>();
-    const int r = map->Build(file, bLoadFloat, 0);
-    benchmark::DoNotOptimize(r);
-    if (r != result) state.SkipWithError("unexpected load result");
-    state.PauseTiming();
-    map.reset();  // the tree's destruction is not part of the load
-    state.ResumeTiming();
-  }
+  vumabench::LoadEachIteration(state, CString(path), bLoadFloat, result);
   state.counters["boxes"] =
       static_cast<double>(boxes.count) / static_cast<double>(state.iterations());
   state.SetComplexityN(state.range(0));

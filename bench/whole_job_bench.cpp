@@ -21,8 +21,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/generated_map.h"
-#include "bench/heap_counter.h"
 #include "bench/ratio_report.h"
+#include "tests/support/allocation_meter.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/svg_writer.h"
@@ -89,16 +89,7 @@ const std::string& OutputDir() {
 
 void LoadMap(benchmark::State& state, const std::string& path, int bLoadFloat, long long bytes) {
   CountedBoxes boxes;
-  const CString file(path);
-  for (auto _ : state) {
-    auto map = std::make_unique<CVUMAMap>();
-    const int r = map->Build(file, bLoadFloat, 0);
-    benchmark::DoNotOptimize(r);
-    if (r != 1) state.SkipWithError("the map did not load");
-    state.PauseTiming();
-    map.reset();  // the tree's destruction is not part of the load
-    state.ResumeTiming();
-  }
+  vumabench::LoadEachIteration(state, CString(path), bLoadFloat);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() * bytes);
 }
@@ -226,10 +217,10 @@ class FileSink : public vuma::render::OutputSink {
 // One render as the host does it: the data file with its map, the view and the theme of the
 // defaults, the scene and its SVG written to a file as it is made.
 void RenderOnce(const std::string& data, const std::string& out, std::size_t* pDocBytes) {
-  const std::size_t before = vumabench::LiveHeapBytes();
+  const std::size_t before = vumatest::HeapInUse();
   vuma::render::ThematicMap map;
   map.Load(data, true, 0);
-  if (pDocBytes) *pDocBytes = vumabench::LiveHeapBytes() - before;
+  if (pDocBytes) *pDocBytes = vumatest::HeapInUse() - before;
   vuma::render::View view;
   view.fit = true;  // as a host that draws a picture asks
   const std::vector<CMapOb*> areas = map.ApplyView(view);
@@ -249,11 +240,9 @@ void BM_Render(benchmark::State& state) {
   try {
     for (auto _ : state) RenderOnce(data, out, nullptr);
     // Once more, untimed, for the heap: the loaded document, and the peak of the whole job.
-    vumabench::ResetHeapPeak();
-    const std::size_t before = vumabench::LiveHeapBytes();
     std::size_t doc = 0;
-    RenderOnce(data, out, &doc);
-    const double peak = static_cast<double>(vumabench::PeakHeapBytes() - before);
+    const double peak =
+        static_cast<double>(vumatest::PeakHeapDuring([&] { RenderOnce(data, out, &doc); }));
     state.counters["doc_bytes"] = static_cast<double>(doc);
     state.counters["peak_bytes"] = peak;
   } catch (const std::exception& e) {
