@@ -55,10 +55,8 @@ int TakeRun(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPol
   return 1;
 }
 
-}  // namespace
-
-int ReadPolygon(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
-                CRectF& rectMap, PointLineCache* pCache) {
+int ReadBody(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
+             CRectF& rectMap, PointLineCache* pCache) {
   using vuma::maptext::kFloatMax;
   rectPoly.left = kFloatMax;
   rectPoly.top = kFloatMax;
@@ -104,6 +102,17 @@ int ReadPolygon(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rec
     }
     if (spec.GetEndState() != CSpecFile::endNone) return 1;
   }
+}
+
+}  // namespace
+
+int ReadPolygon(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPoly,
+                CRectF& rectMap, PointLineCache* pCache) {
+  const int result = ReadBody(poly, spec, pDlg, rectPoly, rectMap, pCache);
+  // The list grew by half its size at a time as the points came: it keeps just its points,
+  // whichever way they were read.
+  vuma::map::PolygonAccess::PointsF(poly).FreeExtra();
+  return result;
 }
 
 }  // namespace vuma::mapfiles
