@@ -1,5 +1,6 @@
 // A map file loaded with worker threads gives what a load on the caller's thread alone gives:
-// the same document to the last bit, the same messages, progress positions and cancel.
+// the same document to the last bit (and the same compiled map file from it), the same
+// messages, progress positions and cancel.
 // Generated maps, made large enough to be read ahead, have their lines roughened the ways
 // the reader must take them: blank lines, every line end, tabs and spaces, keys, further
 // tokens, signs, exponents, junk after a number, numbers beyond the float range, characters
@@ -146,6 +147,12 @@ TEST(ParallelLoad, WorkerThreadsGiveTheSerialLoad) {
         EXPECT_EQ(serial.cancelChecks, parallel.cancelChecks);
         EXPECT_EQ("", vumatest::HeaderDifference(*serial.map, *parallel.map));
         EXPECT_EQ("", vumatest::TreeDifference(*serial.map, *parallel.map, kAll));
+        // And the compiled map files they save, byte for byte.
+        BoxRecorder quiet;
+        ASSERT_EQ(1, serial.map->SaveMpc(CVUMAString(dir.Path("serial.mpc"))));
+        ASSERT_EQ(1, parallel.map->SaveMpc(CVUMAString(dir.Path("parallel.mpc"))));
+        EXPECT_EQ(vumatest::ReadFile(dir.Path("serial.mpc")),
+                  vumatest::ReadFile(dir.Path("parallel.mpc")));
       }
       if (bDamage && v.cancelAt == 0) {
         EXPECT_EQ(0, serial.result);
