@@ -34,8 +34,8 @@ int RunInfo(const Options& o) {
   else if (!thematic.HasData())
     std::printf("map bounds\tnot loaded (compiled map file without map coordinates)\n");
   if (f.points > 0)
-    std::printf("drawing bounds\tx %lld to %lld, y %lld to %lld\n", f.drawMinX, f.drawMaxX,
-                f.drawMinY, f.drawMaxY);
+    std::printf("drawing bounds\tx %lld to %lld, y %lld to %lld\n", f.drawing.minX, f.drawing.maxX,
+                f.drawing.minY, f.drawing.maxY);
   if (thematic.HasData()) {
     CVUMAData& data = thematic.Data();
     const render::DataFacts d = render::CollectFacts(data, map);

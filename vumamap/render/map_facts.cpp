@@ -44,13 +44,7 @@ MapFacts CollectFacts(const CMapOb& root) {
         f.minY = std::min(f.minY, pt.y);
         f.maxY = std::max(f.maxY, pt.y);
       }
-      const CPoint* points = p->GetData();
-      for (int k = 0; k < p->GetSize(); ++k) {
-        f.drawMinX = std::min<long long>(f.drawMinX, points[k].x);
-        f.drawMaxX = std::max<long long>(f.drawMaxX, points[k].x);
-        f.drawMinY = std::min<long long>(f.drawMinY, points[k].y);
-        f.drawMaxY = std::max<long long>(f.drawMaxY, points[k].y);
-      }
+      f.drawing.Add(*p);
     }
   });
   return f;

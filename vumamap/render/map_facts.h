@@ -23,10 +23,7 @@ struct MapFacts {
   float maxX = -std::numeric_limits<float>::infinity();
   float minY = std::numeric_limits<float>::infinity();
   float maxY = -std::numeric_limits<float>::infinity();
-  long long drawMinX = std::numeric_limits<long long>::max();
-  long long drawMaxX = std::numeric_limits<long long>::min();
-  long long drawMinY = std::numeric_limits<long long>::max();
-  long long drawMaxY = std::numeric_limits<long long>::min();
+  DrawingExtent drawing;  // of the drawing points
 };
 
 VUMAMAP_API MapFacts CollectFacts(const CMapOb& root);

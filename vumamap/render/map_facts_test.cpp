@@ -44,10 +44,10 @@ TEST(MapFacts, CountsAreasPolygonsHolesPointsAndBounds) {
   EXPECT_EQ(8.0f, f.maxX);
   EXPECT_EQ(0.0f, f.minY);
   EXPECT_EQ(9.0f, f.maxY);
-  EXPECT_EQ(-25, f.drawMinX);
-  EXPECT_EQ(80, f.drawMaxX);
-  EXPECT_EQ(-90, f.drawMinY);
-  EXPECT_EQ(0, f.drawMaxY);
+  EXPECT_EQ(-25, f.drawing.minX);
+  EXPECT_EQ(80, f.drawing.maxX);
+  EXPECT_EQ(-90, f.drawing.minY);
+  EXPECT_EQ(0, f.drawing.maxY);
 }
 
 TEST(MapFacts, MissingValuesPerVariableAndRecordsWithoutAnArea) {

@@ -56,17 +56,16 @@ struct Bounds {
 };
 
 Bounds MapBounds(const Scene& scene) {
-  Bounds b;
+  DrawingExtent e;
   for (const SceneArea& area : scene.areas) {
-    for (const CPolygon* ring : area.rings) {
-      for (int i = 0; i < ring->GetSize(); ++i) {
-        const CPoint& p = ring->GetPoint(i);
-        b.minX = std::min(b.minX, double(p.x));
-        b.maxX = std::max(b.maxX, double(p.x));
-        b.minY = std::min(b.minY, double(p.y));
-        b.maxY = std::max(b.maxY, double(p.y));
-      }
-    }
+    for (const CPolygon* ring : area.rings) e.Add(*ring);
+  }
+  Bounds b;
+  if (!e.Empty()) {
+    b.minX = static_cast<double>(e.minX);
+    b.maxX = static_cast<double>(e.maxX);
+    b.minY = static_cast<double>(e.minY);
+    b.maxY = static_cast<double>(e.maxY);
   }
   return b;
 }

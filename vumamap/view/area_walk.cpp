@@ -7,6 +7,16 @@
 
 namespace vuma {
 
+void DrawingExtent::Add(const CPolygon& ring) {
+  const CPoint* p = ring.GetData();
+  for (int i = 0; i < ring.GetSize(); ++i) {
+    minX = std::min<long long>(minX, p[i].x);
+    maxX = std::max<long long>(maxX, p[i].x);
+    minY = std::min<long long>(minY, p[i].y);
+    maxY = std::max<long long>(maxY, p[i].y);
+  }
+}
+
 std::vector<CMapOb*> AreasAtLevel(CMapOb* root, int level) {
   if (root == nullptr) throw CInvalidArgException("no area");
   std::vector<CMapOb*> areas;

@@ -4,11 +4,25 @@
 // cannot exhaust the call stack.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "vumamap/map/map_ob.h"
 
 namespace vuma {
+
+// The least and greatest drawing coordinates of the rings added to it; empty (least above
+// greatest) until a ring with points is added.
+struct VUMAMAP_API DrawingExtent {
+  long long minX = LLONG_MAX;
+  long long minY = LLONG_MAX;
+  long long maxX = LLONG_MIN;
+  long long maxY = LLONG_MIN;
+
+  bool Empty() const { return minX > maxX; }
+  // Widens the extent by every drawing point of the ring.
+  void Add(const CPolygon& ring);
+};
 
 // The areas at `level` in the subtree of `root` (root included), depth first in child order,
 // without descending below such an area: the areas a legend gathers and colours. A null root

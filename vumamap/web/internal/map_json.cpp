@@ -2,7 +2,6 @@
 #include "vumamap/web/internal/map_json.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/color_text.h"
@@ -20,26 +19,10 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-struct Extent {
-  long long minX = LLONG_MAX;
-  long long minY = LLONG_MAX;
-  long long maxX = LLONG_MIN;
-  long long maxY = LLONG_MIN;
-  bool Empty() const { return minX > maxX; }
-};
-
-Extent ExtentOf(const std::vector<CMapOb*>& areas) {
-  Extent e;
+DrawingExtent ExtentOf(const std::vector<CMapOb*>& areas) {
+  DrawingExtent e;
   for (const CMapOb* area : areas) {
-    for (const CPolygon* ring : RingsOf(area)) {
-      const CPoint* p = ring->GetData();
-      for (int i = 0; i < ring->GetSize(); ++i) {
-        e.minX = std::min<long long>(e.minX, p[i].x);
-        e.maxX = std::max<long long>(e.maxX, p[i].x);
-        e.minY = std::min<long long>(e.minY, p[i].y);
-        e.maxY = std::max<long long>(e.maxY, p[i].y);
-      }
-    }
+    for (const CPolygon* ring : RingsOf(area)) e.Add(*ring);
   }
   return e;
 }
@@ -107,7 +90,7 @@ json LegendJson(const std::vector<render::LegendRow>& rows) {
 }
 
 double CellFor(const std::vector<CMapOb*>& areas, int pixels) {
-  const Extent e = ExtentOf(areas);
+  const DrawingExtent e = ExtentOf(areas);
   if (pixels <= 0 || e.Empty()) return 1.0;
   const double span = static_cast<double>(std::max(e.maxX - e.minX, e.maxY - e.minY));
   return std::max(1.0, span / pixels);
@@ -131,7 +114,7 @@ json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long
 }
 
 json ExtentJson(const std::vector<CMapOb*>& areas) {
-  const Extent e = ExtentOf(areas);
+  const DrawingExtent e = ExtentOf(areas);
   if (e.Empty()) return json::array();
   return {e.minX, e.minY, e.maxX, e.maxY};
 }
