@@ -1044,6 +1044,28 @@ class ImportTest(Workspace):
         for name in ("Aspen", "Birch", "Cedar"):
             self.assertTrue(any(t.startswith(name) for t in titles), titles)
 
+    def test_a_write_protected_output_is_not_replaced_by_an_import(self):
+        # As a user other than root, for whom write protection holds; the map may be
+        # replaced, the protected data file may not, so nothing is written.
+        as_user = {"user": 65534, "group": 65534, "extra_groups": []} if os.geteuid() == 0 else {}
+        os.chmod(self.dir, 0o777)
+        os.chmod(self.source, 0o644)
+        for name, mode in (("c.map", 0o666), ("c.mdf", 0o444)):
+            with open(self.path(name), "w") as f:
+                f.write("earlier")
+            os.chmod(self.path(name), mode)
+        r = subprocess.run([VUMAMAP, "import", self.source, "-o", self.path("c.map"),
+                            "--levels", "County=COUNTY", "--data", self.path("c.mdf")],
+                           capture_output=True, text=True, timeout=60, **as_user)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("c.mdf", r.stderr)
+        self.assertIn("Permission denied", r.stderr)
+        for name in ("c.map", "c.mdf"):
+            with open(self.path(name)) as f:
+                self.assertEqual(f.read(), "earlier", name)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["c.map", "c.mdf", "counties.geojson", "nc.map", "nc.mdf"])
+
     def test_join_a_table_to_the_imported_map(self):
         r = run("import", self.source, "-o", self.path("c.map"), "--levels",
                 "State=STATE,County=COUNTY", "--name", "NAME")

@@ -1,9 +1,15 @@
 // Writing an import's or a join's files all or nothing: each to a scratch folder beside its
-// target through the library's writer, then moved into place.
+// target through the library's writer, then put in its target's place as the library's own
+// files are (a target the user may not write refused before anything is written, its
+// permissions kept). A scratch folder left by a process that ended before it could remove
+// it is removed by the next write beside it.
 #include "vumamap/import/import_outputs.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -65,6 +71,28 @@ class SaveMessages {
   std::string m_text;
 };
 
+constexpr char kScratchPrefix[] = ".vumamap-";
+
+// Removes the scratch folders in `folder` whose process no longer runs: ".vumamap-PID-N".
+void RemoveAbandonedScratch(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kScratchPrefix, 0) != 0) continue;
+    char* rest = nullptr;
+    const long pid = std::strtol(name.c_str() + sizeof kScratchPrefix - 1, &rest, 10);
+    if (pid <= 0 || rest == nullptr || *rest != '-') continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (it->is_directory(ignored)) fs::remove_all(it->path(), ignored);
+  }
+}
+
+// Raises ImportError with the reason a file of the library gives.
+[[noreturn]] void CannotWrite(const std::string& path, const CFileException& e) {
+  throw ImportError("cannot write " + path + ": " + e.Reason());
+}
+
 // The scratch folders beside the targets, removed with what they still hold when it ends.
 class Scratch {
  public:
@@ -81,10 +109,12 @@ class Scratch {
     if (folder.empty()) folder = ".";
     auto found = m_folders.find(folder.string());
     if (found == m_folders.end()) {
+      RemoveAbandonedScratch(folder);
       fs::path scratch;
       std::error_code error;
       for (int attempt = 0;; ++attempt) {
-        scratch = folder / (".vumamap-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+        scratch = folder / (kScratchPrefix + std::to_string(::getpid()) + "-" +
+                            std::to_string(attempt));
         if (fs::create_directory(scratch, error)) break;
         if (error || attempt == 100)
           throw ImportError("cannot write in the folder " + folder.string() +
@@ -98,14 +128,6 @@ class Scratch {
  private:
   std::map<std::string, std::string> m_folders;
 };
-
-// The file a target names: where a link leads, or the target itself.
-fs::path Resolved(const std::string& target) {
-  std::error_code error;
-  if (!fs::is_symlink(target, error)) return target;
-  const fs::path resolved = fs::canonical(target, error);
-  return error ? fs::path(target) : resolved;
-}
 
 }  // namespace
 
@@ -136,9 +158,11 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     throw ImportError("a map data file needs the data to write");
   const std::vector<std::string> files = OutputFiles(map, data, outputs);
   for (const std::string& file : files) {
-    std::error_code error;
-    if (fs::is_directory(file, error))
-      throw ImportError("cannot write " + file + ": it is a folder");
+    try {
+      CheckReplaceable(file);
+    } catch (const CFileException& e) {
+      CannotWrite(file, e);
+    }
   }
   const auto total = static_cast<long long>(files.size());
   long long done = 0;
@@ -195,9 +219,11 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
   ask();
 
   for (const auto& [from, to] : moves) {
-    std::error_code error;
-    fs::rename(from, Resolved(to), error);
-    if (error) throw ImportError("cannot write " + to + ": " + error.message());
+    try {
+      ReplaceFile(from, to);
+    } catch (const CFileException& e) {
+      CannotWrite(to, e);
+    }
   }
   if (dataInPlace) {
     map.SaveMdf(CVUMAString(CString(outputs.data)));

@@ -3,6 +3,9 @@
 // what it skips and reports, and that the files it writes read back the same through the
 // library's readers, all or nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -492,6 +495,38 @@ TEST(SourceImportWrite, AFailureOrCancelLeavesEveryTargetAsItWas) {
   vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out, {});
   EXPECT_EQ(vumatest::ReadFile(out.map).rfind("[Map]\n", 0), 0u);
   EXPECT_EQ(dir.Entries(), entries);
+}
+
+// A replaced target keeps its permissions, and a scratch folder that an ended process left
+// beside the targets goes with the next write there, while one of a running process stays.
+TEST(SourceImportWrite, KeepsPermissionsAndRemovesAbandonedScratch) {
+  TempDir dir;
+  importtest::WriteSource("GeoJSON", dir.Path("c.geojson"), Counties(4326));
+  ImportResult r = vuma::import::Import(dir.Path("c.geojson"), CountyLevels());
+  vuma::import::Outputs out;
+  out.map = dir.Path("out.map");
+  vumatest::WriteFile(out.map, "earlier\n");
+  ASSERT_EQ(::chmod(out.map.c_str(), 0640), 0);
+
+  // A process that has ended: a child reaped at once. Process 1 runs.
+  const pid_t ended = ::fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string abandoned = dir.Path(".vumamap-" + std::to_string(ended) + "-0");
+  const std::string running = dir.Path(".vumamap-1-0");
+  for (const std::string& folder : {abandoned, running}) {
+    std::filesystem::create_directory(folder);
+    vumatest::WriteFile(folder + "/out.map", "half written\n");
+  }
+
+  vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out, {});
+  EXPECT_EQ(vumatest::ReadFile(out.map).rfind("[Map]\n", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(::stat(out.map.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+  EXPECT_TRUE(std::filesystem::exists(running + "/out.map"));
 }
 
 }  // namespace

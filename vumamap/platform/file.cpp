@@ -174,6 +174,33 @@ std::string TempNameFor(const std::string& prefix) {
 // Gives a new file the permissions of the file it replaces: its mode bits, and its group
 // when the caller may set it; otherwise the group's bits are dropped, so that the file is
 // never open to more users than before.
+// The file a new file for `target` replaces: where a link leads, so that the link stays, or
+// the target itself.
+std::string ReplacedPath(const std::string& target) {
+  struct stat entry {};
+  if (::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      std::string path = real;
+      std::free(real);
+      return path;
+    }
+  }
+  return target;
+}
+
+// 0 when a new file may take the place of the file at `path` (which `st` describes when
+// `exists`): none is there, or a regular file the caller may write; else the reason.
+int RefusalOf(const std::string& path, bool exists, const struct stat& st) {
+  if (!exists) return 0;
+  // A folder would only fail when the file cannot be put in its place; a pipe or a device
+  // would be replaced by a file.
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+  // Replacing a file is writing it: a write-protected file stays, also in a folder that
+  // would let the caller replace it.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
 void TakePermissionsOf(int fd, const struct stat& old) {
   mode_t mode = old.st_mode & 0777;
   struct stat now {};
@@ -186,6 +213,28 @@ void TakePermissionsOf(int fd, const struct stat& old) {
 }  // namespace
 
 namespace vuma {
+
+void CheckReplaceable(const std::string& target) {
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (const int err = RefusalOf(ReplacedPath(target), exists, st)) throw ExceptionFor(err, target);
+}
+
+void ReplaceFile(const std::string& source, const std::string& target) {
+  const std::string path = ReplacedPath(target);
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (const int err = RefusalOf(path, exists, st)) throw ExceptionFor(err, target);
+  if (exists) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      TakePermissionsOf(fd, st);
+      ::close(fd);
+    }
+  }
+  if (::rename(source.c_str(), path.c_str()) != 0) throw ExceptionFor(errno, target);
+}
+
 int FirstFileError() { return t_firstError; }
 void ClearFileError() { t_firstError = 0; }
 
@@ -265,28 +314,9 @@ BOOL CFile::OpenExisting(const std::string& target, int oflags, bool readOnly, i
 BOOL CFile::OpenNew(const std::string& target, int oflags, int& err) {
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A folder would only fail when Close cannot put the file in its place; a pipe or a
-    // device would be replaced by a file.
-    err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
-    return FALSE;
-  }
-  // Through a link the new file takes the place of the file the link leads to, so that the
-  // link stays.
-  m_targetPath = target;
-  struct stat entry {};
-  if (::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      m_targetPath = real;
-      std::free(real);
-    }
-  }
-  // Replacing a file is writing it: a write-protected file stays, also in a folder that
-  // would let the caller replace it.
-  if (exists && ::faccessat(AT_FDCWD, m_targetPath.c_str(), W_OK, AT_EACCESS) != 0) {
-    err = errno;
-    return FALSE;
-  }
+  m_targetPath = ReplacedPath(target);
+  err = RefusalOf(m_targetPath, exists, st);
+  if (err) return FALSE;
   const std::string prefix = TempPrefixFor(m_targetPath);
   RemoveAbandonedTemps(prefix);
   // Written beside the target, which is replaced only when the file is complete.

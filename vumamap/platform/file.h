@@ -142,4 +142,15 @@ VUMAMAP_API void ClearFileError();
 // are covered; what more there are is left to the removal by the next save of its target.
 VUMAMAP_API void RemovePendingTemporaryFiles() noexcept;
 
+// Raises CFileException unless a new file may take the place of `target` as CFile's new files
+// take it: there is none, or a regular file that the caller may write (through a link: the
+// file the link leads to).
+VUMAMAP_API void CheckReplaceable(const std::string& target);
+
+// Puts the complete file at `source`, in the same file system, in the place of `target` as a
+// new CFile's Close does: refusing what CheckReplaceable refuses, through a link to the file
+// it leads to, with the permissions of the file it replaces (never wider). Raises
+// CFileException, `source` left where it was, when that cannot be done.
+VUMAMAP_API void ReplaceFile(const std::string& source, const std::string& target);
+
 }  // namespace vuma
