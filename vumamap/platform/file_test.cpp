@@ -406,6 +406,53 @@ TEST(CFileTest, AWriteProtectedFileIsNotReplaced) {
   EXPECT_EQ(left, (std::set<std::string>{"map.svg", "link.svg"}));
 }
 
+// A complete file put in a target's place by hand follows the rules of a new file's Close.
+TEST(CFileTest, ReplaceFileKeepsPermissionsFollowsLinksAndRefusesWhatCloseWould) {
+  TempDir parent;
+  ASSERT_EQ(::chmod(parent.Dir().c_str(), 0755), 0);
+  const std::string folder = parent.Path("out");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const int status = RunInChild(
+      [&folder] {
+        const std::string target = folder + "/map.mpc";
+        const std::string link = folder + "/link.mpc";
+        const std::string source = folder + "/new";
+        WriteFile(target, "earlier");
+        if (::chmod(target.c_str(), 0640) != 0 || ::symlink(target.c_str(), link.c_str()) != 0)
+          return 10;
+        WriteFile(source, "new");
+        vuma::ReplaceFile(source, link);
+        struct stat st {};
+        if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 1;
+        if (::stat(target.c_str(), &st) != 0 || (st.st_mode & 07777) != 0640) return 2;
+        if (ReadFile(target) != "new") return 3;
+        // A write-protected target, a folder and a pipe are refused, the source left.
+        if (::chmod(target.c_str(), 0444) != 0 || ::mkdir((folder + "/dir").c_str(), 0777) != 0 ||
+            ::mkfifo((folder + "/pipe").c_str(), 0666) != 0)
+          return 11;
+        WriteFile(source, "newer");
+        int refused = 0;
+        for (const std::string& to : {target, folder + "/dir", folder + "/pipe"}) {
+          try {
+            vuma::CheckReplaceable(to);
+          } catch (const CFileException&) {
+            ++refused;
+          }
+          try {
+            vuma::ReplaceFile(source, to);
+          } catch (const CFileException&) {
+            ++refused;
+          }
+        }
+        if (refused != 6) return 4;
+        vuma::CheckReplaceable(folder + "/missing");
+        return ReadFile(source) == "newer" && ReadFile(target) == "new" ? 0 : 5;
+      },
+      /*asNobody=*/true);
+  EXPECT_EQ(status, 0);
+}
+
 TEST(CFileTest, TheFileSizeLimitFailsTheWriteAndLeavesNothing) {
   TempDir folder;
   const std::string path = folder.Path("map.mpc");
