@@ -101,14 +101,8 @@ class OutputFile : public render::OutputSink {
 
 }  // namespace
 
-bool HasExtension(const std::string& path, const std::string& extension) {
-  return path.size() >= extension.size() &&
-         CVUMAString(CString(path.substr(path.size() - extension.size())))
-                 .CompareNoCase(CString(extension)) == 0;
-}
-
 bool IsOwnFile(const std::string& path) {
-  return HasExtension(path, ".map") || HasExtension(path, ".mpc") ||
+  return render::HasExtension(path, ".map") || render::HasExtension(path, ".mpc") ||
          render::ThematicMap::IsDataFile(path);
 }
 

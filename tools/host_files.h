@@ -17,9 +17,6 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Whether the path ends in the extension (".map", say), in any case.
-bool HasExtension(const std::string& path, const std::string& extension);
-
 // Whether the path names one of the library's own files: a map file (.map), a compiled map
 // file (.mpc) or a map data file (.mdf).
 bool IsOwnFile(const std::string& path);

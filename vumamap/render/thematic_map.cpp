@@ -23,16 +23,6 @@ namespace {
 
 std::string Utf8(const CString& s) { return s.ToUtf8(); }
 
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    const auto a = static_cast<unsigned char>(text[text.size() - tail.size() + i]);
-    const auto b = static_cast<unsigned char>(tail[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-  }
-  return true;
-}
-
 // Why a file the load needed cannot be opened, as ": it is a folder", ": not a regular file"
 // or ": " and the system's reason; empty when nothing plain is wrong with it.
 std::string WhyUnreadable(const std::string& path) {
@@ -83,7 +73,17 @@ ThematicMap::ThematicMap()
 
 ThematicMap::~ThematicMap() = default;
 
-bool ThematicMap::IsDataFile(const std::string& path) { return EndsWithNoCase(path, ".mdf"); }
+bool HasExtension(const std::string& path, const std::string& extension) {
+  if (path.size() < extension.size()) return false;
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    const auto a = static_cast<unsigned char>(path[path.size() - extension.size() + i]);
+    const auto b = static_cast<unsigned char>(extension[i]);
+    if (std::tolower(a) != std::tolower(b)) return false;
+  }
+  return true;
+}
+
+bool ThematicMap::IsDataFile(const std::string& path) { return HasExtension(path, ".mdf"); }
 
 void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   m_path = path;

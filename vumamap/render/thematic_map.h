@@ -98,6 +98,9 @@ struct View {
   bool refit = false;
 };
 
+// Whether a path ends in the extension (".mdf", say), in any case of ASCII letters.
+VUMAMAP_API bool HasExtension(const std::string& path, const std::string& extension);
+
 class VUMAMAP_API ThematicMap {
  public:
   ThematicMap();
