@@ -52,7 +52,9 @@ int RunHit(const Options& o) {
 
   render::ThematicMap map;
   Load(map, o.files[0], o.quiet, 1);
-  const std::vector<CMapOb*> areas = map.ApplyView(o.view);
+  render::View view = o.view;
+  view.mapCoordinates = o.point == PointKind::kLonLat;
+  const std::vector<CMapOb*> areas = map.ApplyView(view);
   if (map.HasData()) map.ApplyTheme(o.theme);
   CPoint pt(dx, dy);
   if (o.point == PointKind::kLonLat) pt = map.ToDrawingPoint(x, y);  // raises without a frame

@@ -1225,25 +1225,16 @@ class CartographyTest(Workspace):
         r = run("hit", self.map, "--lonlat", "-70", "35", "-q")
         self.assertEqual(r.stdout.strip(), "no area at -70 35")
 
-    def test_re_projection_needs_map_coordinates(self):
-        # A data file loads its compiled map without them once the compiled map is the newer.
+    def test_a_data_files_compiled_map_is_read_with_map_coordinates_when_needed(self):
+        # A data file loads its compiled map without them once the compiled map is the newer;
+        # a re-projection or a point by longitude and latitude reads them.
         self.assertEqual(run("compile", self.map).returncode, 0)
-        for args in (("render", self.mdf, "-o", self.path("x.svg"), "--zoom", "37 95", "--refit"),
-                     ("hit", self.mdf, "--lonlat", "-78.6", "35.8")):
-            with self.subTest(args=args[0]):
-                r = run(*args, "-q")
-                self.assertEqual(r.returncode, 1, r.stderr)
-                lines = r.stderr.strip().split("\n")
-                self.assertEqual(len(lines), 1, r.stderr)
-                self.assertIn("needs the map's coordinates", lines[0])
-                self.assertIn("nc.mpc was loaded without them", lines[0])
-        self.assertFalse(os.path.exists(self.path("x.svg")))
-        # Given directly, a compiled map is read with them.
-        r = run("hit", self.path("nc.mpc"), "--lonlat", "-78.6", "35.8", "-q")
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--zoom", "37 95", "--refit", "-q")
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn("\tWake", r.stdout)
-        r = run("render", self.mdf, "-o", self.path("x.svg"), "--zoom", "37 95", "-q")
+        self.assertEqual(list(areas_of(ET.parse(self.path("x.svg")).getroot())), ["Hyde"])
+        r = run("hit", self.mdf, "--lonlat", "-78.6", "35.8", "-q")
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("\tWake\t", r.stdout)
 
     def render(self, *options, source=None):
         out = self.path("out.svg")

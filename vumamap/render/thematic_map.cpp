@@ -125,6 +125,34 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   LoadedFrame();
 }
 
+void ThematicMap::LoadMapCoordinates() {
+  if (!m_hasData || m_map->HasFloatCoords()) return;
+  const CVUMAString base = MapFileBase(m_data->GetDataDir(), m_data->GetMapFile());
+  auto map = std::make_unique<CVUMAMap>();
+  for (const wchar_t* extension : {L".mpc", L".map"}) {
+    const CVUMAString path = base + extension;
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status) || !MayOpenMapFile(path)) continue;
+    map = std::make_unique<CVUMAMap>();
+    if (map->Build(path, 1, 1) && map->HasFloatCoords()) break;
+  }
+  if (!map->HasFloatCoords())
+    throw LoadError(m_path + ": its map " + Utf8(base) + ".mpc or .map gives no map coordinates");
+  map->SetBuilt(1);
+  // The data file read onto a map that is loaded names it and loads nothing.
+  auto data = std::make_unique<CVUMAData>();
+  data->m_pMap = map.get();
+  map->m_pMapData = data.get();
+  map->m_pLegend = m_legend.get();
+  if (!data->Build(CString(m_path), 1, 1))
+    throw LoadError(m_path + " not loaded again: " + OneLine(data->GetError()));
+  map->SetAreaDataPointers(data.get());
+  m_map = std::move(map);
+  m_data = std::move(data);
+  m_areaFrames.clear();
+  LoadedFrame();
+}
+
 void ThematicMap::LoadedFrame() {
   // The load normalized in the frame of the whole map, the draw root then.
   m_frame.reset();
@@ -136,9 +164,8 @@ void ThematicMap::LoadedFrame() {
 std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
   std::string file = Utf8(m_map->GetFileStatus().m_szFullName);
   if (file.empty()) file = m_path;
-  // A data file loads its compiled map without them when the compiled file is the newer.
   return need + " needs the map's coordinates; the compiled map file " + file +
-         " was loaded without them" + (m_hasData ? " (remove it to load the map file)" : "");
+         " was loaded without them";
 }
 
 void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
@@ -205,6 +232,7 @@ std::vector<std::string> ThematicMap::InputFiles() const {
 }
 
 std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
+  if (view.refit || view.mapCoordinates) LoadMapCoordinates();
   // A view is applied whole: an earlier one's zoom root must not stay behind.
   if (view.zoom.empty()) {
     m_map->ZoomTo(m_map.get());

@@ -96,6 +96,9 @@ struct View {
   // With fit: project the draw root around its own middle (north up there) instead of in the
   // whole map's projection. Needs map coordinates.
   bool refit = false;
+  // The host places points by longitude and latitude (ToDrawingPoint) or re-projects: a data
+  // file's map is given its map coordinates (see ThematicMap::LoadMapCoordinates).
+  bool mapCoordinates = false;
 };
 
 // Whether a path ends in the extension (".mdf", say), in any case of ASCII letters.
@@ -129,10 +132,20 @@ class VUMAMAP_API ThematicMap {
   // longitudes cross the 180th meridian is unwrapped and projected around its own middle; the
   // whole map otherwise keeps the coordinates of its load, but for the areas drawn that cross
   // that meridian on their own, which are unwrapped. Without fit every view has the load's
-  // coordinates (made again if an earlier view changed them). Raises SettingError for
-  // codes that name no area, LoadError when no area is drawn or when refit finds no map
-  // coordinates (a compiled map file loaded without them). Linear in the map's points.
+  // coordinates (made again if an earlier view changed them). With refit or mapCoordinates,
+  // a data file's map loaded without map coordinates is loaded again with them first
+  // (LoadMapCoordinates). Raises SettingError for codes that name no area, LoadError when no
+  // area is drawn or when refit finds no map coordinates (a compiled map file loaded alone
+  // without them). Linear in the map's points.
   std::vector<CMapOb*> ApplyView(const View& view);
+
+  // Gives a data file's map its map coordinates when its load left them out (the compiled
+  // map, newer than the map file, is read without them): the compiled map is read again with
+  // them, or the map file when the compiled one has none, and the data file is read again onto
+  // it, so that the data is linked as after a load. Earlier areas and views are gone. Nothing
+  // for a map that has them, or a map loaded alone (loaded as the host asked). Raises LoadError
+  // when neither file gives them.
+  void LoadMapCoordinates();
 
   // The drawing point of a point in map coordinates (longitude and latitude on a map that has
   // them) in the current drawing coordinates, as their normalization places it: in the frame

@@ -4,9 +4,11 @@
 // loaded without map coordinates says what it cannot do.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,71 @@ TEST_F(SampleView, ACompiledMapWithoutMapCoordinatesSaysSo) {
   ThematicMap with;
   with.Load(dir.Path("nc.mpc"), true, 1);
   EXPECT_FALSE(with.ApplyView(refit).empty());
+}
+
+// A data file whose compiled map is the newer loads it without map coordinates; a view that
+// needs them has the map read again with them and the data linked to it.
+TEST_F(SampleView, ADataFilesMapIsGivenItsMapCoordinatesWhenAViewNeedsThem) {
+  struct Case {
+    const char* what;
+    bool compiledStays;  // the compiled map is still there when the view needs it
+    bool mapFile;        // the map file is there, older than the compiled map
+    bool loads;
+  };
+  const Case cases[] = {
+      {"compiled map", true, false, true},
+      {"compiled map gone since, map file", false, true, true},
+      {"neither", false, false, false},
+  };
+  const auto contents = [](const char* path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  const std::string mdf = contents(VUMAMAP_SAMPLE_DIR "/nc.mdf");
+  const std::string mapText = contents(kSampleMap);
+  ASSERT_FALSE(mdf.empty());
+  ASSERT_FALSE(mapText.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vumatest::TempDir dir;
+    const std::string data = dir.Write("nc.mdf", mdf);
+    {
+      CVUMAMap map;
+      ASSERT_EQ(1, map.Build(CString(kSampleMap), 0, 0));
+      ASSERT_EQ(1, map.SaveMpc(CVUMAString(dir.Path("nc.mpc").c_str())));
+    }
+    if (c.mapFile) {
+      dir.Write("nc.map", mapText);
+      const utimbuf old{946684800, 946684800};  // the compiled map stays the newer
+      ASSERT_EQ(0, ::utime(dir.Path("nc.map").c_str(), &old));
+    }
+    ThematicMap map;
+    map.Load(data, true, 1);
+    ASSERT_FALSE(map.Map().HasFloatCoords());
+    if (!c.compiledStays) ASSERT_EQ(0, std::remove(dir.Path("nc.mpc").c_str()));
+    const View view = Fitted("37 95", true);
+    if (!c.loads) {
+      EXPECT_THROW(map.ApplyView(view), LoadError);
+      continue;
+    }
+    const std::vector<CMapOb*> areas = map.ApplyView(view);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_TRUE(map.Map().HasFloatCoords());
+    ASSERT_NE(areas[0]->GetAreaData(), nullptr);  // the data is linked to the new map
+    EXPECT_EQ(areas[0]->GetAreaData()->GetValue(0), 338);  // Hyde's BIR74
+    if (!c.compiledStays) continue;
+    ThematicMap pointed;  // a point by longitude and latitude, without a re-projection
+    pointed.Load(data, true, 1);
+    View lonLat;
+    lonLat.mapCoordinates = true;
+    EXPECT_EQ(pointed.ApplyView(lonLat).size(), 100u);
+    EXPECT_NO_THROW(pointed.ToDrawingPoint(-79, 35));
+  }
 }
 
 // Two islands on either side of the 180th meridian, in a group, and a third far away.
