@@ -757,8 +757,10 @@ class SignalTest(Workspace):
                 f.write("earlier")
             p = subprocess.Popen([VUMAMAP, "compile", self.big_mpc, "-o", out],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            # Looked at every millisecond, leaving the cores to the writer: from the moment
+            # the file exists, the writer's signal handler knows it.
             while p.poll() is None and not temporary_files(self.dir):
-                pass
+                time.sleep(0.001)
             if p.poll() is None:
                 # Stopped, and the new file still there: the save is in progress, and the
                 # signal is taken before it goes on.

@@ -21,6 +21,8 @@
 namespace {
 
 std::atomic<long long> g_bytesBeforeFailure{-1};
+// Called right after a new file's temporary file is created, for tests that stop a save there.
+std::atomic<void (*)()> g_afterTempCreated{nullptr};
 std::atomic<long long> g_readBytesBeforeFailure{-1};
 thread_local int t_firstError = 0;
 
@@ -252,6 +254,7 @@ void RemovePendingTemporaryFiles() noexcept {
 namespace vuma::fault {
 void FailWritesAfter(long long bytes) { g_bytesBeforeFailure.store(bytes < 0 ? -1 : bytes); }
 void FailReadsAfter(long long bytes) { g_readBytesBeforeFailure.store(bytes < 0 ? -1 : bytes); }
+void AfterTempCreated(void (*hook)()) { g_afterTempCreated.store(hook); }
 }  // namespace vuma::fault
 
 CFile::~CFile() { Abort(); }
@@ -319,20 +322,22 @@ BOOL CFile::OpenNew(const std::string& target, int oflags, int& err) {
   if (err) return FALSE;
   const std::string prefix = TempPrefixFor(m_targetPath);
   RemoveAbandonedTemps(prefix);
-  // Written beside the target, which is replaced only when the file is complete.
+  // Written beside the target, which is replaced only when the file is complete. The name is
+  // registered before the file exists, so that a signal from the moment it exists removes it.
   for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
     m_tempPath = TempNameFor(prefix);
+    m_tempSlot = RegisterTemp(m_tempPath);
     m_fd = ::open(m_tempPath.c_str(), oflags | O_CREAT | O_EXCL, 0666);
-    if (m_fd < 0 && errno != EEXIST) break;
-  }
-  if (m_fd < 0) {
+    if (m_fd >= 0) break;
     err = errno;
-    return FALSE;
+    ReleaseTemp(std::exchange(m_tempSlot, -1));
+    if (err != EEXIST) break;
   }
+  if (m_fd < 0) return FALSE;
+  if (void (*hook)() = g_afterTempCreated.load()) hook();
   // Held until the file is closed (or the process ends): it tells a later save that the
   // file is still being written.
   ::flock(m_fd, LOCK_EX | LOCK_NB);
-  m_tempSlot = RegisterTemp(m_tempPath);
   if (exists) TakePermissionsOf(m_fd, st);
   return TRUE;
 }

@@ -601,6 +601,35 @@ TEST(CFileTest, PendingTemporaryFilesAreRemovedOnRequest) {
   EXPECT_EQ(ReadFile(path), "earlier file");
 }
 
+// The signal a child's save raises on itself the moment its temporary file exists.
+int g_signalAtCreation = 0;
+
+TEST(CFileTest, ASignalTheMomentTheTemporaryFileExistsRemovesIt) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    TempDir folder;
+    const std::string path = folder.Path("out.mpc");
+    WriteFile(path, "earlier file");
+    g_signalAtCreation = sig;
+    const int status = RunInChild([&path, sig] {
+      struct sigaction action {};
+      action.sa_handler = [](int caught) {
+        vuma::RemovePendingTemporaryFiles();
+        ::signal(caught, SIG_DFL);
+        ::raise(caught);
+      };
+      ::sigaction(sig, &action, nullptr);
+      vuma::fault::AfterTempCreated([] { ::raise(g_signalAtCreation); });
+      CFile file;
+      if (!file.Open(CString(path), kCreateWrite)) return 1;
+      return 2;
+    });
+    EXPECT_EQ(status, 128 + sig);
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.mpc"});
+    EXPECT_EQ(ReadFile(path), "earlier file");
+  }
+}
+
 TEST(CFileTest, ATargetWithTheLongestNameIsWritten) {
   TempDir folder;
   // A name of 255 bytes, the longest a folder holds, ending in a character of two bytes:
