@@ -53,6 +53,13 @@ const std::vector<Command>& Commands() {
        "Lists the standard palettes that --palette takes, with their kind, family and\n"
        "colours at N classes (default 5); with -o draws them as a sheet of swatches.\n",
        kOutputOption | kPageOptions | kIntervalsOption, 0, 0, "", RunPalettes},
+      {"methods", "methods                          list the classification methods",
+       "usage: vumamap methods\n"
+       "\n"
+       "Lists the classification methods that --method takes, tab-separated: name,\n"
+       "other names, whether the classes are asked for with --intervals (or given with\n"
+       "--bounds, or decided by the method), parameters, and what the method does.\n",
+       0, 0, 0, "", RunMethods},
       {"hit", "hit FILE X Y                     name the area under a point",
        "usage: vumamap hit FILE X Y [--lonlat | --svg] [OPTIONS]\n"
        "\n"

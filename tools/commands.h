@@ -14,6 +14,7 @@ int RunCompile(const Options& o);
 int RunTree(const Options& o);
 int RunHit(const Options& o);
 int RunPalettes(const Options& o);
+int RunMethods(const Options& o);
 int RunServe(const Options& o);
 int RunHtml(const Options& o);
 #ifdef VUMAMAP_HAVE_IMPORT

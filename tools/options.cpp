@@ -2,8 +2,10 @@
 #include "tools/options.h"
 
 #include <algorithm>
+#include <string>
 
 #include "tools/command_table.h"
+#include "vumamap/render/class_methods.h"
 #include "vumamap/render/theme_text.h"
 
 namespace vuma::cli {
@@ -51,6 +53,31 @@ void SetPoint(Options& o, PointKind kind) {
   o.point = kind;
 }
 
+// The help of --method: the methods of the table with their other names, wrapped.
+const char* MethodHelp() {
+  static const std::string help = [] {
+    std::string text = "classification (default counts):";
+    std::size_t line = text.size();
+    const auto& methods = render::ClassMethods();
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+      std::string word = methods[i].name;
+      for (const char* alias : methods[i].aliases) word += std::string(" or ") + alias;
+      word += i + 1 < methods.size() ? "," : "; 'vumamap methods' says what each does";
+      if (line + 1 + word.size() > 57) {
+        text += "\n";
+        line = 0;
+      } else {
+        text += " ";
+        ++line;
+      }
+      text += word;
+      line += word.size();
+    }
+    return text;
+  }();
+  return help.c_str();
+}
+
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
       {"--output", "-o", "FILE", kOutputOption,
@@ -84,10 +111,11 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--intervals", nullptr, "N", kThemeOptions | kIntervalsOption,
        "number of legend intervals, 1 to 7 (default 5)",
        [](Options& o, const std::string& v) { StorePart(o, "--intervals", v); }},
-      {"--method", nullptr, "M", kThemeOptions,
-       "counts (equal counts, default), widths (equal widths),\n"
-       "bounds (the breaks of --bounds) or jenks (natural breaks)",
+      {"--method", nullptr, "M", kThemeOptions, MethodHelp(),
        [](Options& o, const std::string& v) { StorePart(o, "--method", v); }},
+      {"--sd-step", nullptr, "X", kThemeOptions,
+       "with --method stddev: the class width in standard deviations\n(default 1)",
+       [](Options& o, const std::string& v) { StorePart(o, "--sd-step", v); }},
       {"--bounds", nullptr, "A,B,...", kThemeOptions,
        "the breaks between the intervals, for --method bounds: n-1\n"
        "increasing values for n intervals; \"1000,5000\" gives three\n"

@@ -469,6 +469,28 @@ class PictureTest(Workspace):
                          ["#0571b0", "#92c5de", "#f4a582", "#ca0020"])
         self.render("d.png", *options)
 
+    def test_the_methods_listed_are_the_ones_help_and_method_take(self):
+        r = run("methods")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lines = r.stdout.strip().split("\n")
+        self.assertEqual(lines[0], "name\taliases\tclasses\tparameters\tdescription")
+        rows = [line.split("\t") for line in lines[1:]]
+        help_text = " ".join(run("render", "--help").stdout.split())
+        for name, aliases, *_ in rows:
+            for word in [name] + [a for a in aliases.split(",") if a]:
+                with self.subTest(method=word):
+                    self.assertIn(word, help_text)
+                    r = run("legend", self.mdf, "--method", word, "--intervals", "3")
+                    if name == "bounds":
+                        self.assertIn("--bounds", r.stderr)
+                    else:
+                        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(run("legend", self.mdf, "--method", "equal").stdout,
+                         run("legend", self.mdf, "--method", "widths").stdout)
+        r = run("legend", self.mdf, "--method", "kmeans")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("--method wants counts, widths", r.stderr)
+
     def test_the_palettes_listed_and_drawn(self):
         r = run("palettes")
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -4,30 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vumamap/render/thematic_map.h"
+
 namespace vuma::render {
 
 namespace {
 
-// The lower bounds of k classes of the sorted, non-empty values of one side, whose range runs
-// from `lo` to `hi` (the centre is one of them).
-std::vector<double> SideLows(const std::vector<double>& v, int k, Method method, double lo,
-                             double hi) {
-  std::vector<double> lows;
-  const auto c = v.size();
-  switch (method) {
-    case Method::kWidths:
-      for (int i = 0; i < k; ++i) lows.push_back((hi - lo) * i / k + lo);
-      break;
-    case Method::kJenks:
-      lows = NaturalBreaks(v, k);
-      // Fewer distinct values than classes: the classes left over stay empty.
-      while (static_cast<int>(lows.size()) < k) lows.push_back(lows.back());
-      break;
-    case Method::kCounts:
-    case Method::kBounds:
-      for (int i = 0; i < k; ++i) lows.push_back(v[static_cast<std::size_t>(i) * c / k]);
-      break;
-  }
+// The lower bounds of k classes of the sorted, non-empty values of one side, whose span runs
+// from `lo` to `hi` (the centre is one of them). Classes a method does not make (fewer
+// distinct values than classes, say) stay empty, so that each side keeps its half: first the
+// one between the centre and the side's nearest value, then at the top.
+std::vector<double> SideLows(const std::vector<double>& v, int k, const ClassMethod& method,
+                             double lo, double hi, const MethodParams& params) {
+  const ClassMethod& m = method.fitsCenter ? method : MethodNamed("counts");
+  std::vector<double> lows = MethodLowerBounds(m, v, k, lo, hi, params);
+  const bool gapAtCenter = v.front() > lo && (lows.size() == 1 || v.front() < lows[1]);
+  if (static_cast<int>(lows.size()) < k && gapAtCenter) lows.insert(lows.begin() + 1, v.front());
+  while (static_cast<int>(lows.size()) < k) lows.push_back(lows.back());
   return lows;
 }
 
@@ -46,8 +39,9 @@ std::vector<double> Mirrored(const std::vector<double>& edges, double center) {
 
 }  // namespace
 
-std::vector<double> CenteredLowerBounds(std::vector<double> values, int classes, Method method,
-                                        double center) {
+std::vector<double> CenteredLowerBounds(std::vector<double> values, int classes,
+                                        const ClassMethod& method, double center,
+                                        const MethodParams& params) {
   values.erase(std::remove_if(values.begin(), values.end(),
                               [](double v) { return v == NO_VALUE || !std::isfinite(v); }),
                values.end());
@@ -65,9 +59,9 @@ std::vector<double> CenteredLowerBounds(std::vector<double> values, int classes,
   // of the one above.
   std::vector<double> low;
   std::vector<double> high;
-  if (!below.empty()) low = Edges(SideLows(below, perSide, method, below.front(), center), center);
+  if (!below.empty()) low = Edges(SideLows(below, perSide, method, below.front(), center, params), center);
   if (!above.empty()) {
-    high = Edges(SideLows(above, perSide, method, center, above.back()), above.back());
+    high = Edges(SideLows(above, perSide, method, center, above.back(), params), above.back());
     high.front() = center;
   }
   if (low.empty()) low = Mirrored(high, center);

@@ -10,7 +10,7 @@
 namespace {
 
 using vuma::render::CenteredLowerBounds;
-using vuma::render::Method;
+using vuma::render::MethodNamed;
 
 void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual) {
   ASSERT_EQ(expected.size(), actual.size());
@@ -22,7 +22,7 @@ TEST(CenteredBreaks, EachSideOfTheCentreIsClassifiedOnItsOwn) {
     const char* what;
     std::vector<double> values;
     int classes;
-    Method method;
+    const char* method;
     double center;
     std::vector<double> lows;
   };
@@ -30,31 +30,31 @@ TEST(CenteredBreaks, EachSideOfTheCentreIsClassifiedOnItsOwn) {
       {"widths, even: the centre is the middle boundary",
        {-10, -2, 5, 30},
        4,
-       Method::kWidths,
+       "widths",
        0,
        {-10, -5, 0, 15}},
       {"widths, odd: the middle class holds the centre",
        {-10, -2, 5, 30},
        5,
-       Method::kWidths,
+       "widths",
        0,
        {-10, -10 + 10.0 / 3, -10 + 20.0 / 3, 10, 20}},
-      {"counts, even", {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}, 4, Method::kCounts, 0, {-4, -2, 0, 4}},
-      {"counts, off zero", {1, 2, 3, 4, 6, 7, 8, 9}, 2, Method::kCounts, 5, {1, 5}},
-      {"jenks, even", {-10, -9, -1, 1, 2, 9, 10}, 4, Method::kJenks, 0, {-10, -1, 0, 9}},
-      {"a value on the centre counts above it", {-1, 0, 1}, 2, Method::kCounts, 0, {-1, 0}},
+      {"counts, even", {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}, 4, "counts", 0, {-4, -2, 0, 4}},
+      {"counts, off zero", {1, 2, 3, 4, 6, 7, 8, 9}, 2, "counts", 5, {1, 5}},
+      {"jenks, even", {-10, -9, -1, 1, 2, 9, 10}, 4, "jenks", 0, {-10, -1, 0, 9}},
+      {"a value on the centre counts above it", {-1, 0, 1}, 2, "counts", 0, {-1, 0}},
       {"nothing below: the classes above are mirrored",
        {1, 4, 10},
        4,
-       Method::kWidths,
+       "widths",
        0,
        {-10, -5, 0, 5}},
-      {"nothing above: the classes below are mirrored", {-8, -3}, 2, Method::kWidths, 0, {-8, 0}},
-      {"one class: the smallest value", {-3, 2, 7}, 1, Method::kWidths, 0, {-3}},
+      {"nothing above: the classes below are mirrored", {-8, -3}, 2, "widths", 0, {-8, 0}},
+      {"one class: the smallest value", {-3, 2, 7}, 1, "widths", 0, {-3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectNear(c.lows, CenteredLowerBounds(c.values, c.classes, c.method, c.center));
+    ExpectNear(c.lows, CenteredLowerBounds(c.values, c.classes, MethodNamed(c.method), c.center));
   }
 }
 
@@ -62,15 +62,15 @@ TEST(CenteredBreaks, MissingInfiniteAndNotANumberTakeNoPart) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ExpectNear({-10, 0},
-             CenteredLowerBounds({NO_VALUE, -10, inf, -inf, nan, 10}, 2, Method::kWidths, 0));
-  EXPECT_TRUE(CenteredLowerBounds({NO_VALUE, nan}, 4, Method::kCounts, 0).empty());
-  EXPECT_TRUE(CenteredLowerBounds({}, 4, Method::kJenks, 0).empty());
+             CenteredLowerBounds({NO_VALUE, -10, inf, -inf, nan, 10}, 2, MethodNamed("widths"), 0));
+  EXPECT_TRUE(CenteredLowerBounds({NO_VALUE, nan}, 4, MethodNamed("counts"), 0).empty());
+  EXPECT_TRUE(CenteredLowerBounds({}, 4, MethodNamed("jenks"), 0).empty());
 }
 
 TEST(CenteredBreaks, FewerDistinctValuesThanClassesLeaveClassesEmpty) {
   // Natural breaks find one class above zero: the 3s take the outer class, the inner one
   // (0 to 3) stays empty.
-  ExpectNear({-2, -1, 0, 3}, CenteredLowerBounds({-2, -1, 3, 3}, 4, Method::kJenks, 0));
+  ExpectNear({-2, -1, 0, 3}, CenteredLowerBounds({-2, -1, 3, 3}, 4, MethodNamed("jenks"), 0));
 }
 
 }  // namespace

@@ -47,17 +47,16 @@ void LevelsWithValues(const CMapOb* area, int selected, std::set<int>& levels) {
     LevelsWithValues(area->GetChild(i), selected, levels);
 }
 
-int LegendMethod(Method method) {
-  switch (method) {
-    case Method::kWidths:
-      return CLegend::kMethodWidths;
-    case Method::kBounds:
-    case Method::kJenks:
-      return CLegend::kMethodBounds;
-    case Method::kCounts:
-      break;
+// The present values of the areas drawn, unsorted.
+std::vector<double> PresentValues(CVUMAMap& map, int selected) {
+  std::vector<double> values;
+  for (CMapOb* area : AreasAtLevel(map.GetDrawRoot(), map.GetDrawLevel())) {
+    const CAreaData* rec = area->GetAreaData();
+    if (!rec) continue;
+    const double v = rec->GetValue(selected);
+    if (v != NO_VALUE && std::isfinite(v)) values.push_back(v);
   }
-  return CLegend::kMethodCounts;
+  return values;
 }
 
 }  // namespace
@@ -302,7 +301,8 @@ void CheckBreaks(const std::vector<double>& breaks, int intervals) {
 
 ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   if (!m_hasData) throw SettingError("a theme needs a map data file");
-  if (t.method == Method::kBounds) CheckBreaks(t.breaks, t.intervals);
+  const ClassMethod& method = MethodNamed(t.method);
+  if (method.userBreaks) CheckBreaks(t.breaks, t.intervals);
   const PaletteInfo* palette = nullptr;
   if (!t.palette.empty()) {
     palette = FindPalette(t.palette);
@@ -313,8 +313,8 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   if (t.center) {
     if (!palette || palette->kind != PaletteKind::kDiverging)
       throw SettingError("a centre needs a diverging palette");
-    if (t.method == Method::kBounds)
-      throw SettingError("a centre and breaks of your own exclude each other");
+    if (!method.fitsCenter)
+      throw SettingError("a centre does not go with the " + std::string(method.name) + " method");
   }
   CVUMAData& data = *m_data;
   data.SetVar1Selected(t.var1.empty() ? 0 : FindVariable(t.var1, "variable"));
@@ -327,24 +327,21 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
     data.SetCalcSelected(-1);
   }
   const int selected = data.GetSelected();
-  // The present values of the view, for the methods that place bounds here.
+  // The legend classifies by its own counts and widths; the other methods place its bounds.
+  const bool ownMethod = method.legendMethod != CLegend::kMethodBounds && !t.center;
   std::vector<double> values;
-  if (t.method == Method::kBounds || t.method == Method::kJenks || t.center) {
-    for (CMapOb* area : AreasAtLevel(m_map->GetDrawRoot(), m_map->GetDrawLevel())) {
-      const CAreaData* rec = area->GetAreaData();
-      if (!rec) continue;
-      const double v = rec->GetValue(selected);
-      if (v != NO_VALUE && std::isfinite(v)) values.push_back(v);
-    }
+  if (!ownMethod) {
+    values = PresentValues(*m_map, selected);
+    std::sort(values.begin(), values.end());
   }
 
   CLegend& legend = *m_legend;
   legend.m_iNumIntervals = t.intervals;
-  legend.m_iMethod = LegendMethod(t.method);
+  legend.m_iMethod = method.legendMethod;
   const bool userColors = palette || !t.colors.empty();
   legend.m_iScheme = userColors ? CLegend::kSchemeUser : t.scheme;
   legend.m_bReverse = t.reverse && !userColors ? 1 : 0;
-  if (t.method == Method::kBounds) {
+  if (method.userBreaks) {
     // The legend's lowest interval starts at the smallest value: below the first break,
     // with a bound step to spare so that the legend does not move the break up.
     const double step = std::pow(10.0, -std::max(0, data.GetVarDecs(selected)));
@@ -352,16 +349,14 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
     for (double v : values) lowest = std::min(lowest, v);
     legend.m_aIntervals[0].m_dLow = lowest;
     for (std::size_t i = 0; i < t.breaks.size(); ++i) legend.m_aIntervals[i + 1].m_dLow = t.breaks[i];
-  }
-  if (t.method == Method::kJenks || t.center) {
+  } else if (!ownMethod && !values.empty()) {
     const std::vector<double> lows =
-        t.center ? CenteredLowerBounds(values, t.intervals, t.method, *t.center)
-                 : NaturalBreaks(values, t.intervals);
-    if (!lows.empty()) {
-      legend.m_iMethod = CLegend::kMethodBounds;
-      legend.m_iNumIntervals = static_cast<int>(lows.size());
-      for (std::size_t i = 0; i < lows.size(); ++i) legend.m_aIntervals[i].m_dLow = lows[i];
-    }
+        t.center ? CenteredLowerBounds(values, t.intervals, method, *t.center, t.params)
+                 : LegendLowerBounds(method, values, t.intervals, t.params,
+                                     CLegend::kMaxIntervals);
+    legend.m_iMethod = CLegend::kMethodBounds;
+    legend.m_iNumIntervals = static_cast<int>(lows.size());
+    for (std::size_t i = 0; i < lows.size(); ++i) legend.m_aIntervals[i].m_dLow = lows[i];
   }
   if (userColors) {
     // The palette at the number of intervals the method left.

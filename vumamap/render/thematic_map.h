@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vumamap/render/class_methods.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::render {
@@ -34,8 +35,6 @@ struct VUMAMAP_API SettingError : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-enum class Method { kCounts, kWidths, kBounds, kJenks };
-
 // The colour of areas without a value unless the theme names one: a light grey that stands
 // apart from a white page.
 constexpr COLORREF kDefaultNoDataColor = 0x00D3D3D3;
@@ -49,9 +48,11 @@ struct Theme {
   std::string var2;  // with calc: the second operand
   int calc = -1;     // -1 none, else 0 percent change, 1 percent, 2 ratio, 3 difference
   int intervals = 5;
-  Method method = Method::kCounts;
-  // For kBounds: the inner class breaks, intervals - 1 of them, strictly increasing; the
-  // lowest interval starts at the smallest value shown.
+  // A name or alias of the method table (ClassMethods).
+  std::string method = "counts";
+  MethodParams params;  // the method's parameters given ("sd-step")
+  // For the bounds method: the inner class breaks, intervals - 1 of them, strictly
+  // increasing; the lowest interval starts at the smallest value shown.
   std::vector<double> breaks;
   int scheme = CLegend::kSchemeBlues;
   std::vector<COLORREF> colors;  // the user's own colours, one per interval: kSchemeUser

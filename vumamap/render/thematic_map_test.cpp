@@ -14,7 +14,6 @@
 namespace {
 
 using vuma::render::LegendRows;
-using vuma::render::Method;
 using vuma::render::Theme;
 using vuma::render::ThematicMap;
 
@@ -66,7 +65,7 @@ class Thematic : public testing::Test {
 TEST_F(Thematic, InnerBreaksDivideTheIntervals) {
   Load({"3", "12", "25", "30"});
   Theme t;
-  t.method = Method::kBounds;
+  t.method = "bounds";
   t.intervals = 3;
   t.breaks = {10, 20};
   map.ApplyTheme(t);
@@ -97,7 +96,7 @@ TEST_F(Thematic, BreaksThatDoNotFitAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     Theme t;
-    t.method = Method::kBounds;
+    t.method = "bounds";
     t.intervals = c.intervals;
     t.breaks = c.breaks;
     try {
@@ -149,7 +148,7 @@ TEST_F(Thematic, EqualCountsOverFewDistinctValuesShowOnlyRowsThatHoldThem) {
   EXPECT_EQ(Lows(), (std::vector<double>{5, 9}));
 
   // Equal widths keep an empty interval between two that hold values.
-  t.method = Method::kWidths;
+  t.method = "widths";
   t.intervals = 3;
   map.ApplyTheme(t);
   std::vector<int> counts;

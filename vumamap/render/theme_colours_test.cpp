@@ -38,14 +38,14 @@ TEST(ThematicMapTheme, APaletteColoursTheIntervalsAndTheCounties) {
   struct Case {
     const char* palette;
     int intervals;
-    Method method;
+    std::string method;
     bool reverse;
     std::vector<std::string> colors;
   };
   const std::vector<Case> cases = {
-      {"Blues", 4, Method::kCounts, false, {"#eff3ff", "#bdd7e7", "#6baed6", "#2171b5"}},
-      {"blues", 4, Method::kWidths, true, {"#2171b5", "#6baed6", "#bdd7e7", "#eff3ff"}},
-      {"viridis", 3, Method::kJenks, false, {"#440154", "#21918c", "#fde725"}},
+      {"Blues", 4, "counts", false, {"#eff3ff", "#bdd7e7", "#6baed6", "#2171b5"}},
+      {"blues", 4, "widths", true, {"#2171b5", "#6baed6", "#bdd7e7", "#eff3ff"}},
+      {"viridis", 3, "jenks", false, {"#440154", "#21918c", "#fde725"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.palette) + (c.reverse ? " reversed" : ""));
@@ -69,7 +69,7 @@ TEST(ThematicMapTheme, NaturalBreaksWithFewerClassesTakeThePaletteAtThatCount) {
   Theme theme;
   theme.var1 = "SID74";
   theme.palette = "Reds";
-  theme.method = Method::kJenks;
+  theme.method = "jenks";
   theme.intervals = 5;
   View view;
   view.zoom = "37 1";
@@ -95,11 +95,11 @@ TEST(ThematicMapTheme, TheUsersColoursAreReversedToo) {
 TEST(ThematicMapTheme, ADivergingPaletteCentresOnTheValue) {
   struct Case {
     int intervals;
-    Method method;
+    std::string method;
     double center;
   };
-  for (const Case& c : {Case{4, Method::kCounts, 20}, Case{6, Method::kWidths, 15},
-                        Case{4, Method::kJenks, 25}, Case{5, Method::kCounts, 20}}) {
+  for (const Case& c : {Case{4, "counts", 20}, Case{6, "widths", 15},
+                        Case{4, "jenks", 25}, Case{5, "counts", 20}}) {
     SCOPED_TRACE(std::to_string(c.intervals) + " centred on " + std::to_string(c.center));
     rendertest::Sample s;
     Theme theme;
@@ -215,7 +215,7 @@ TEST(ThematicMapTheme, SettingsThatDoNotHoldTogetherAreRefused) {
       {"centre with bounds", theme([](Theme& t) {
          t.palette = "RdBu";
          t.center = 0;
-         t.method = Method::kBounds;
+         t.method = "bounds";
          t.breaks = {1000, 5000};
          t.intervals = 3;
        })},

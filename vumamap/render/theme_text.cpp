@@ -1,6 +1,7 @@
 // A theme as text, and the checks that relate its parts.
 #include "vumamap/render/theme_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "vumamap/render/color_text.h"
@@ -16,13 +17,25 @@ const std::vector<std::string>& Calcs() {
   return words;
 }
 
-const std::vector<std::pair<std::string, Method>>& Methods() {
-  static const std::vector<std::pair<std::string, Method>> words = {
-      {"counts", Method::kCounts},
-      {"widths", Method::kWidths},
-      {"bounds", Method::kBounds},
-      {"jenks", Method::kJenks}};
-  return words;
+// Whether some method of the table takes the parameter named.
+bool IsMethodParam(const std::string& part) {
+  for (const ClassMethod& m : ClassMethods()) {
+    for (const MethodParam& p : m.params) {
+      if (part == p.name) return true;
+    }
+  }
+  return false;
+}
+
+// The methods that take the parameter named, or fit a centre (param null).
+std::vector<std::string> MethodsWith(const char* param) {
+  std::vector<std::string> names;
+  for (const ClassMethod& m : ClassMethods()) {
+    bool with = param == nullptr && m.fitsCenter;
+    for (const MethodParam& p : m.params) with = with || (param && std::string(param) == p.name);
+    if (with) names.push_back(m.name);
+  }
+  return names;
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -91,27 +104,7 @@ std::string CalcWord(int calc) {
   return Calcs()[static_cast<std::size_t>(calc)];
 }
 
-std::optional<Method> ParseMethod(const std::string& text) {
-  for (const auto& [word, method] : Methods()) {
-    if (word == text) return method;
-  }
-  return std::nullopt;
-}
-
-std::string MethodWord(Method method) {
-  for (const auto& [word, m] : Methods()) {
-    if (m == method) return word;
-  }
-  return std::string();
-}
-
 std::vector<std::string> CalcWords() { return Calcs(); }
-
-std::vector<std::string> MethodWords() {
-  std::vector<std::string> words;
-  for (const auto& entry : Methods()) words.push_back(entry.first);
-  return words;
-}
 
 std::string OrList(const std::vector<std::string>& words) {
   std::string text;
@@ -134,10 +127,12 @@ bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::st
   } else if (part == "intervals") {
     t.intervals = ParseWhole(name, value, 1, CLegend::kMaxIntervals);
   } else if (part == "method") {
-    const auto method = ParseMethod(value);
+    const ClassMethod* method = FindMethod(value);
     if (!method)
-      throw SettingError(name + " wants " + OrList(MethodWords()) + ", not '" + value + "'");
-    t.method = *method;
+      throw SettingError(name + " wants " + OrList(MethodNames()) + ", not '" + value + "'");
+    t.method = method->name;
+  } else if (IsMethodParam(part)) {
+    t.params[part] = ParseNumber(name, value);
   } else if (part == "bounds") {
     t.breaks.clear();
     for (const std::string& item : SplitList(value)) t.breaks.push_back(ParseNumber(name, item));
@@ -196,7 +191,13 @@ void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
   const int maxIntervals = CLegend::kMaxIntervals;
   const int nBreaks = static_cast<int>(t.breaks.size());
   const int nColors = static_cast<int>(t.colors.size());
-  if (t.method == Method::kBounds) {
+  const ClassMethod& method = MethodNamed(t.method);
+  for (const auto& [param, value] : t.params) {
+    const std::vector<std::string> with = MethodsWith(param.c_str());
+    if (std::find(with.begin(), with.end(), method.name) == with.end())
+      throw SettingError(name(param.c_str()) + " needs " + name("method") + " " + OrList(with));
+  }
+  if (method.userBreaks) {
     if (t.breaks.empty()) throw SettingError(name("method") + " bounds needs " + name("bounds"));
     if (!intervalsGiven) t.intervals = nBreaks + 1;
     if (nBreaks >= maxIntervals)
@@ -215,7 +216,7 @@ void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
     if (nColors > maxIntervals)
       throw SettingError(name("colors") + " gives more than " + std::to_string(maxIntervals) +
                          " colours");
-    if (!intervalsGiven && t.method != Method::kBounds) t.intervals = nColors;
+    if (!intervalsGiven && !method.userBreaks) t.intervals = nColors;
     if (nColors != t.intervals)
       throw SettingError(name("colors") + " gives " + std::to_string(nColors) + " colours for " +
                          std::to_string(t.intervals) + " intervals");
@@ -231,8 +232,11 @@ void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
     if (!p || p->kind != PaletteKind::kDiverging)
       throw SettingError(name("center") + " needs a diverging " + name("palette") +
                          " (see 'vumamap palettes')");
-    if (t.method == Method::kBounds)
+    if (method.userBreaks)
       throw SettingError(name("center") + " and " + name("method") + " bounds exclude each other");
+    if (!method.fitsCenter)
+      throw SettingError(name("center") + " needs " + name("method") + " " +
+                         OrList(MethodsWith(nullptr)));
   }
 }
 

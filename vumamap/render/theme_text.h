@@ -1,7 +1,8 @@
 // A theme as hosts write it: the words for the calculations and classification methods, and
 // the checks that relate a theme's parts to each other (a second variable needs a
 // calculation, user bounds need the bounds method, one colour per interval, ...). The command
-// line and the browser viewer read the same words and make the same checks.
+// line and the browser viewer read the same words and make the same checks; the methods' come
+// from the method table.
 #pragma once
 
 #include <optional>
@@ -16,13 +17,8 @@ namespace vuma::render {
 VUMAMAP_API std::optional<int> ParseCalc(const std::string& text);
 // The word of calculation 0..3; empty for another number.
 VUMAMAP_API std::string CalcWord(int calc);
-// "counts", "widths", "bounds", "jenks".
-VUMAMAP_API std::optional<Method> ParseMethod(const std::string& text);
-VUMAMAP_API std::string MethodWord(Method method);
-
-// The words and the list of calculations and methods, for help and error texts.
+// The words of the calculations, for help and error texts (the methods: MethodNames).
 VUMAMAP_API std::vector<std::string> CalcWords();
-VUMAMAP_API std::vector<std::string> MethodWords();
 // Words joined as "a, b, c or d".
 VUMAMAP_API std::string OrList(const std::vector<std::string>& words);
 
@@ -34,7 +30,8 @@ VUMAMAP_API double ParseNumber(const std::string& name, const std::string& text)
 VUMAMAP_API COLORREF ParseColorText(const std::string& name, const std::string& text);
 
 // Sets the part of a theme or view named `part` from its text: var, var2 (names or numbers
-// from 1, kept as given), calc, intervals (1 to 7), method, bounds (the breaks between the
+// from 1, kept as given), calc, intervals (1 to 7), method (a name or alias of the method
+// table, kept as its name), a method's parameter (sd-step: a number), bounds (the breaks between the
 // intervals, numbers separated by commas), scheme (0 to 5), colors (#RRGGBB separated by
 // commas), palette (a standard palette's name, any case), center (a number), no-data-color,
 // reverse (empty, "1" or "true"; "0" or "false"), level (0 to 7), zoom (codes, checked when
@@ -53,7 +50,8 @@ VUMAMAP_API std::string ThemeNote(int drawLevel, const ThemeFacts& facts,
 // Checks a theme whose parts were set one by one and fills in what follows from them: with
 // breaks and no interval count given, the count is one more than the breaks; with user
 // colours and no count, the number of colours. A palette excludes user colours and a scheme
-// given; a centre needs a diverging palette and no breaks. `prefix` goes before each part's
+// given; a centre needs a diverging palette and a method that fits it; a method's parameter
+// needs that method. `prefix` goes before each part's
 // name in the reasons ("--" on a command line). Raises SettingError with a one-line reason.
 // Needs no loaded file.
 VUMAMAP_API void CompleteTheme(Theme& theme, bool intervalsGiven, bool schemeGiven,

@@ -88,9 +88,10 @@ void ReplaceOnce(std::string& text, const std::string& what, const std::string& 
 }
 
 // The interval counts the page offers for a theme: every count, unless the user's bounds or
-// colours fix it.
+// colours fix it or the method decides it.
 std::vector<int> IntervalCounts(const render::Theme& theme) {
-  if (theme.method == render::Method::kBounds || !theme.colors.empty()) return {theme.intervals};
+  const render::ClassMethod& method = render::MethodNamed(theme.method);
+  if (method.userBreaks || !method.takesClasses || !theme.colors.empty()) return {theme.intervals};
   std::vector<int> counts;
   for (int n = 1; n <= CLegend::kMaxIntervals; ++n) counts.push_back(n);
   return counts;

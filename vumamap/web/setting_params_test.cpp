@@ -5,7 +5,6 @@
 
 namespace {
 
-using vuma::render::Method;
 using vuma::web::Params;
 using vuma::web::ParseSetting;
 
@@ -20,7 +19,7 @@ TEST(ParseSetting, TakesEveryPart) {
   EXPECT_EQ(s.theme.var1, "BIR79");
   EXPECT_EQ(s.theme.var2, "2");
   EXPECT_EQ(s.theme.calc, 2);
-  EXPECT_EQ(s.theme.method, Method::kBounds);
+  EXPECT_EQ(s.theme.method, "bounds");
   EXPECT_EQ(s.theme.breaks, (std::vector<double>{-300, 0, 1.5}));
   EXPECT_EQ(s.theme.intervals, 4);  // one more than the breaks, as no count was given
   EXPECT_EQ(s.theme.colors, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000, 0x010101}));
@@ -41,7 +40,7 @@ TEST(ParseSetting, TakesAPaletteCentredOnAValue) {
 TEST(ParseSetting, NothingGivenIsTheDefaultSetting) {
   const auto s = ParseSetting({}, {});
   EXPECT_EQ(s.theme.intervals, 5);
-  EXPECT_EQ(s.theme.method, Method::kCounts);
+  EXPECT_EQ(s.theme.method, "counts");
   EXPECT_EQ(s.theme.calc, -1);
   EXPECT_FALSE(s.theme.reverse);
   EXPECT_EQ(s.view.level, -1);

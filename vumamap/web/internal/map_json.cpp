@@ -56,7 +56,16 @@ json FactsJson(render::ThematicMap& map) {
   }
   f["variables"] = variables;
   f["calcs"] = calcs;
-  f["methods"] = render::MethodWords();
+  json methods = json::array();
+  for (const render::ClassMethod& m : render::ClassMethods()) {
+    json params = json::array();
+    for (const render::MethodParam& p : m.params) params.push_back(p.name);
+    methods.push_back({{"name", m.name},
+                       {"description", m.description},
+                       {"takesClasses", m.takesClasses},
+                       {"params", std::move(params)}});
+  }
+  f["methods"] = std::move(methods);
   f["schemes"] = {"blue to red", "blue", "green", "red", "yellow", "grey"};
   json palettes = json::array();
   for (const render::PaletteInfo& p : render::Palettes())

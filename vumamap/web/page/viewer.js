@@ -13,7 +13,7 @@
   const CANVAS_POINTS = 60000;
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
-  const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "scheme", "colors",
+  const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "sd-step", "scheme", "colors",
     "palette", "center", "no-data-color", "reverse", "level", "zoom"];
   const $ = (id) => document.getElementById(id);
   const pane = $("map-pane");
@@ -399,7 +399,7 @@
     fillSelect($("var"), facts.variables.map((name) => [name, name]));
     fillSelect($("var2"), [["", "none"]].concat(facts.variables.map((name) => [name, name])));
     fillSelect($("calc"), [["", "none"]].concat(facts.calcs.map((c) => [c.word, c.name])));
-    fillSelect($("method"), facts.methods.map((m) => [m, m]));
+    fillSelect($("method"), facts.methods.map((m) => [m.name, `${m.name}: ${m.description}`]));
     fillSelect($("scheme"), facts.schemes.map((name, i) => [String(i), `${i}: ${name}`]));
     fillSelect($("palette"), [["", "none (the scheme)"]].concat(
       facts.palettes.map((p) => [p.name, `${p.name} (${p.kind})`])));
@@ -429,6 +429,10 @@
       $("intervals").value = setting.intervals || String(intervalsAskedFor());
       $("bounds").value = setting.bounds || "";
       $("bounds").disabled = $("method").value !== "bounds";
+      const method = facts.methods.find((m) => m.name === $("method").value);
+      $("intervals").disabled = method ? !method.takesClasses : false;
+      $("sd-step").value = setting["sd-step"] || "";
+      $("sd-step").disabled = !method || !method.params.includes("sd-step");
       $("scheme").value = setting.scheme || "1";
       $("palette").value = setting.palette || "";
       $("scheme").disabled = $("palette").value !== "";
@@ -462,6 +466,8 @@
     setting.calc = text("calc");
     setting.method = text("method");
     setting.bounds = setting.method === "bounds" ? text("bounds") : "";
+    const method = facts.methods.find((m) => m.name === setting.method);
+    setting["sd-step"] = method && method.params.includes("sd-step") ? text("sd-step") : "";
     setting.palette = text("palette");
     setting.scheme = setting.palette ? "" : text("scheme");  // a palette replaces the scheme
     setting.center = text("center");

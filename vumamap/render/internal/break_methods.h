@@ -1,0 +1,22 @@
+// The break functions of the method table, one file each under methods/ (see class_methods.h
+// for what they take and give).
+#pragma once
+
+#include <vector>
+
+#include "vumamap/render/class_methods.h"
+
+namespace vuma::render::methods {
+
+std::vector<double> EqualCountBreaks(const BreaksInput& in);
+std::vector<double> EqualWidthBreaks(const BreaksInput& in);
+std::vector<double> JenksBreaks(const BreaksInput& in);
+std::vector<double> QuantileBreaks(const BreaksInput& in);
+std::vector<double> StddevBreaks(const BreaksInput& in);
+std::vector<double> PrettyBreaks(const BreaksInput& in);
+std::vector<double> HeadTailBreaks(const BreaksInput& in);
+std::vector<double> MaxGapBreaks(const BreaksInput& in);
+std::vector<double> BoxBreaks(const BreaksInput& in);
+std::vector<double> LogBreaks(const BreaksInput& in);
+
+}  // namespace vuma::render::methods
