@@ -69,7 +69,8 @@ int RunServe(const Options& o) {
   RequireReadable(path);
   web::RequireConfinedInputs(path);
   render::ThematicMap map;
-  Load(map, path, o.quiet, 0);
+  // With its map coordinates, from which the whole map's frame is made.
+  Load(map, path, o.quiet, 1);
   web::MapExplorer explorer(map);
   web::ViewerServer server(explorer);
 

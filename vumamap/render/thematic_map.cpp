@@ -21,6 +21,16 @@ namespace vuma::render {
 
 namespace {
 
+// The frame every view of the map starts from: the load's, or for a longitude-and-latitude map
+// whose areas lie closer together across the 180th meridian, that map unwrapped there and
+// projected around its unwrapped middle, its points filling the frame.
+DrawingFrame WholeMapFrame(CVUMAMap& map) {
+  const float cut =
+      map.IsLongLat() ? AntimeridianCut(map) : -std::numeric_limits<float>::infinity();
+  if (!std::isfinite(cut)) return FrameOfRect(map.GetBoundRectF(), map.IsLongLat());
+  return FitFrame(FrameAround(map, 1, cut), map);  // the points, not the outline, fill it
+}
+
 std::string Utf8(const CString& s) { return s.ToUtf8(); }
 
 // Why a file the load needed cannot be opened, as ": it is a folder", ": not a regular file"
@@ -155,9 +165,16 @@ void ThematicMap::LoadMapCoordinates() {
 void ThematicMap::LoadedFrame() {
   // The load normalized in the frame of the whole map, the draw root then.
   m_frame.reset();
+  m_whole.reset();
   m_renormalized = false;
-  if (m_map->HasFloatCoords())
-    m_frame = FrameOfRect(m_map->GetBoundRectF(), m_map->IsLongLat());
+  if (!m_map->HasFloatCoords()) return;
+  m_frame = FrameOfRect(m_map->GetBoundRectF(), m_map->IsLongLat());
+  m_whole = WholeMapFrame(*m_map);
+  if (!std::isfinite(m_whole->wrapBelow)) return;
+  // Across the 180th meridian the load's central meridian lies on the far side of the globe,
+  // which turns and shrinks the map: every view starts from the whole map unwrapped instead.
+  Renormalize(*m_map, *m_whole);
+  m_frame = m_whole;
 }
 
 std::string ThematicMap::WithoutMapCoordinates(const std::string& need) const {
@@ -175,7 +192,7 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
     return;  // the compiled drawing coordinates are all there is
   }
   const int longLat = m_map->IsLongLat();
-  const DrawingFrame whole = FrameOfRect(m_map->GetBoundRectF(), longLat);
+  const DrawingFrame& whole = *m_whole;
   if (!view.fit && !view.refit) {
     if (m_renormalized) Renormalize(*m_map, whole);
     m_frame = whole;
@@ -185,14 +202,14 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
   const float cut = longLat ? AntimeridianCut(root) : -std::numeric_limits<float>::infinity();
   DrawingFrame frame = whole;
   bool again = true;
-  if (view.refit || std::isfinite(cut)) {
+  if (&root == m_map.get() && !view.refit) {
+    again = m_renormalized;  // the whole map as it was loaded, unless a view changed it
+  } else if (view.refit || std::isfinite(cut)) {
     // Across the 180th meridian the whole map's central meridian, taken over the longitudes
     // as they were, lies on the far side of the globe: the area is projected around its own.
     frame = FrameAround(root, longLat, cut);
-  } else if (&root != m_map.get()) {
-    frame = FitFrame(whole, root);
   } else {
-    again = m_renormalized;  // the whole map as it was loaded, unless a view changed it
+    frame = FitFrame(whole, root);
   }
   if (again) Renormalize(*m_map, frame);
   m_frame = frame;

@@ -133,10 +133,13 @@ class VUMAMAP_API ThematicMap {
   // longitudes cross the 180th meridian is unwrapped and projected around its own middle; the
   // whole map otherwise keeps the coordinates of its load, but for the areas drawn that cross
   // that meridian on their own, which are unwrapped. Without fit every view has the load's
-  // coordinates (made again if an earlier view changed them). With refit or mapCoordinates,
-  // a data file's map loaded without map coordinates is loaded again with them first
-  // (LoadMapCoordinates). Raises SettingError for codes that name no area, LoadError when no
-  // area is drawn or when refit finds no map coordinates (a compiled map file loaded alone
+  // coordinates (made again if an earlier view changed them). A longitude-and-latitude map
+  // whose areas lie closer together across the 180th meridian (the United States with the
+  // Aleutians) has, from its load on, the coordinates of the whole map unwrapped there and
+  // projected around its unwrapped middle, north up, in place of the load's. With refit or
+  // mapCoordinates, a data file's map loaded without map coordinates is loaded again with them
+  // first (LoadMapCoordinates). Raises SettingError for codes that name no area, LoadError when
+  // no area is drawn or when refit finds no map coordinates (a compiled map file loaded alone
   // without them). Linear in the map's points.
   std::vector<CMapOb*> ApplyView(const View& view);
 
@@ -191,6 +194,8 @@ class VUMAMAP_API ThematicMap {
   bool m_standardPalette = false;
   // The frame of the current drawing coordinates; none without map coordinates.
   std::optional<DrawingFrame> m_frame;
+  // The frame of the whole map that every view starts from (see LoadedFrame).
+  std::optional<DrawingFrame> m_whole;
   // The areas drawn unwrapped on their own across the 180th meridian, and their frames.
   std::map<const CMapOb*, DrawingFrame> m_areaFrames;
   bool m_renormalized = false;  // the drawing coordinates are no longer the load's

@@ -311,3 +311,51 @@ TEST(IslandsView, InAWholeWorldAnAreaAcrossThe180thMeridianIsUnwrappedOnItsOwn) 
 }
 
 }  // namespace
+
+// A country whose areas lie closer together across the 180th meridian, as the United States
+// with the Aleutians: an island chain east of 172E, a large area west of 170W, and a square
+// whose west edge lies on the unwrapped middle of the map, 128W.
+const char* const kAcrossCountry =
+    "[Map]\nMapName=Across\nLongLat=Yes\n\n[AreaLevels]\nName=Part\n\n"
+    "[GeoUnit]\nName=Chain\nAreaStructure=1\n\n[Polygon]\n"
+    "172 51\n179.9 51\n179.9 53\n172 53\n\n"
+    "[GeoUnit]\nName=North\nAreaStructure=2\n\n[Polygon]\n"
+    "-170 55\n-141 55\n-141 70\n-170 70\n\n"
+    "[GeoUnit]\nName=Middle\nAreaStructure=3\n\n[Polygon]\n"
+    "-128 30\n-120 30\n-120 60\n-128 60\n\n"
+    "[GeoUnit]\nName=East\nAreaStructure=4\n\n[Polygon]\n"
+    "-100 25\n-68 25\n-68 49\n-100 49\n";
+
+TEST(AcrossView, TheWholeMapIsUnwrappedNorthUpAndFillsTheFrameInEveryView) {
+  vumatest::TempDir dir;
+  const std::string path = dir.Write("across.map", kAcrossCountry);
+  for (const bool fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    ThematicMap map;
+    map.Load(path, true, 0);
+    View view;
+    view.fit = fit;
+    map.ApplyView(view);
+    const Extent whole = ExtentOf(map.Map());
+    EXPECT_EQ(whole.minX, 0);
+    EXPECT_EQ(whole.maxY, 0);
+    EXPECT_NEAR(std::max(whole.maxX - whole.minX, whole.maxY - whole.minY), 32000, 1);
+    // The middle meridian runs straight up the frame.
+    const CPolygon& middle = *Area(map, "3")->GetPoly(0);
+    EXPECT_NEAR(middle.GetPoint(0).x, middle.GetPoint(3).x, 1);
+    EXPECT_GT(middle.GetPoint(3).y, middle.GetPoint(0).y);
+    // The chain lies west of the north, next to it.
+    const Extent chain = ExtentOf(*Area(map, "1"));
+    const Extent north = ExtentOf(*Area(map, "2"));
+    EXPECT_LT(chain.maxX, north.minX);
+    EXPECT_LT(north.minX - chain.maxX, 32000 / 10);
+    // A zoom of a viewer that keeps the whole map's points has them too.
+    View zoom;
+    zoom.zoom = "2";
+    map.ApplyView(zoom);
+    map.ApplyView(View());
+    EXPECT_NEAR(middle.GetPoint(0).x, middle.GetPoint(3).x, 1);
+    const tagVUMAPOINTF p = middle.GetPointF(0);
+    EXPECT_EQ(map.ToDrawingPoint(p.x, p.y), middle.GetPoint(0));
+  }
+}
