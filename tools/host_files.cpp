@@ -51,7 +51,8 @@ class OutputFile : public render::OutputSink {
     if (!m_file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
       throw Failure(error.m_cause == CFileException::notRegularFile
                         ? std::string(error.what())
-                        : "cannot create " + path + ": " + error.Reason());
+                        : "cannot create " + path + ": " + error.Reason(),
+                  ErrorKind::kCannotWrite);
   }
 
   void Write(const char* data, std::size_t size) override {
@@ -69,7 +70,7 @@ class OutputFile : public render::OutputSink {
     try {
       m_file.Close();
     } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + e.Reason());
+      throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
     }
   }
 
@@ -90,7 +91,7 @@ class OutputFile : public render::OutputSink {
         size -= chunk;
       }
     } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + e.Reason());
+      throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
     }
   }
 
@@ -118,7 +119,8 @@ void RequireReadable(const std::string& path) {
 void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs) {
   for (const std::string& input : inputs) {
     if (!input.empty() && SameFile(output, input))
-      throw Failure("refusing to write " + output + " over the input file " + input);
+      throw Failure("refusing to write " + output + " over the input file " + input,
+                    ErrorKind::kCannotWrite);
   }
 }
 

@@ -3,18 +3,19 @@
 // name, and a load through the thematic map that Ctrl-C interrupted says so.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "vumamap/render/picture.h"
 #include "vumamap/render/thematic_map.h"
+#include "vumamap/util/error.h"
 
 namespace vuma::cli {
 
 // A file that could not be read or written; what() is the one-line reason.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct Failure : Error {
+  explicit Failure(const std::string& what, ErrorKind kind = ErrorKind::kCannotRead)
+      : Error(kind, what) {}
 };
 
 // Whether the path names one of the library's own files: a map file (.map), a compiled map

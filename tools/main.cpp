@@ -9,9 +9,6 @@
 #include "tools/command_table.h"
 #include "tools/host_files.h"
 #include "tools/host_ui.h"
-#ifdef VUMAMAP_HAVE_IMPORT
-#include "vumamap/import/import.h"
-#endif
 
 namespace {
 
@@ -45,25 +42,26 @@ void PrintFailure(const std::string& reason) {
   std::fprintf(stderr, "vumamap: %s\n", Shown(reason).c_str());
 }
 
+// The one-line reason of a failure of the command's kind other than a usage error.
+std::string Reason(const vuma::Error& e, const std::string& file) {
+  switch (e.Kind()) {
+    case vuma::ErrorKind::kCancelled:
+      return file + ": interrupted, nothing written";
+    case vuma::ErrorKind::kOutOfMemory:
+      return file + ": out of memory";
+    default:
+      return e.what();
+  }
+}
+
 int Run(const Command& command, const Options& options) {
   const HostUi ui(options.quiet, options.verbose);
   const std::string file = options.files.empty() ? std::string() : options.files[0];
   try {
     return command.run(options);
-  } catch (const UsageError&) {
-    throw;
-  } catch (const vuma::render::SettingError& e) {
-    throw UsageError(e.what());
-  } catch (const Failure& e) {
-    PrintFailure(e.what());
-  } catch (const vuma::render::LoadError& e) {
-    PrintFailure(e.what());
-#ifdef VUMAMAP_HAVE_IMPORT
-  } catch (const vuma::import::ImportError& e) {
-    PrintFailure(e.what());
-  } catch (const vuma::import::Cancelled&) {
-    PrintFailure(file + ": interrupted, nothing written");
-#endif
+  } catch (const vuma::Error& e) {
+    if (e.Kind() == vuma::ErrorKind::kSetting) throw UsageError(e.what());
+    PrintFailure(Reason(e, file));
   } catch (const CException& e) {
     PrintFailure(Reason(e, file));
   } catch (const std::bad_alloc&) {

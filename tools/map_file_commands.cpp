@@ -30,7 +30,7 @@ int RunCompile(const Options& o) {
   Load(map, path, o.quiet, 1);
   vuma::ClearFileError();
   if (!map.Map().SaveMpc(CVUMAString(CString(output))))
-    throw Failure("cannot write " + output + SystemReason());
+    throw Failure("cannot write " + output + SystemReason(), ErrorKind::kCannotWrite);
   std::printf("%s\n", output.c_str());
   return 0;
 }
@@ -44,7 +44,7 @@ int RunTree(const Options& o) {
   Load(map, path, o.quiet, 0);
   vuma::ClearFileError();
   if (!map.Map().WriteTreeFile(CVUMAString(CString(o.output)), CVUMAString(CString(o.baseUrl))))
-    throw Failure("cannot write " + o.output + SystemReason());
+    throw Failure("cannot write " + o.output + SystemReason(), ErrorKind::kCannotWrite);
   std::printf("%s\n", o.output.c_str());
   return 0;
 }

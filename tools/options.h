@@ -3,16 +3,17 @@
 // the parsing of a command's arguments. A usage error raises UsageError with a one-line reason.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "vumamap/render/page_layout.h"
+#include "vumamap/util/error.h"
 
 namespace vuma::cli {
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A command line that does not fit the command: exit status 2 with the command's help hint.
+struct UsageError : Error {
+  explicit UsageError(const std::string& what) : Error(ErrorKind::kSetting, what) {}
 };
 
 // The groups of options a command takes beyond -q and -h, as bits.

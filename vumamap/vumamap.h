@@ -40,6 +40,7 @@
 #include "vumamap/platform/wait_cursor.h"
 
 #include "vumamap/util/area_struct.h"
+#include "vumamap/util/error.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/progress_dlg.h"

@@ -4,24 +4,26 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "vumamap/platform/api.h"
+#include "vumamap/util/error.h"
 
 namespace vuma::import {
 
 // A source, table or map that cannot be read, a setting that does not fit it (a field it does
 // not have, a coordinate system PROJ does not know), or an output that cannot be written;
-// what() is a one-line reason.
-struct VUMAMAP_API ImportError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// what() is a one-line reason. A setting that does not fit the source counts as the source's
+// failure to be read with it, so that a host's exit status stays that of an unreadable input.
+struct VUMAMAP_API ImportError : Error {
+  explicit ImportError(const std::string& what, ErrorKind kind = ErrorKind::kCannotRead)
+      : Error(kind, what) {}
 };
 
 // The progress callback said stop; nothing was written.
-struct VUMAMAP_API Cancelled : std::runtime_error {
-  Cancelled() : std::runtime_error("cancelled") {}
+struct VUMAMAP_API Cancelled : Error {
+  Cancelled() : Error(ErrorKind::kCancelled, "cancelled") {}
 };
 
 // Called now and then with the items done (features, rows, files) and the number there are,

@@ -63,7 +63,7 @@ class SaveMessages {
       if (c == '\n') c = ' ';
     }
     m_text.clear();
-    throw ImportError("cannot write " + path + ": " + reason);
+    throw ImportError("cannot write " + path + ": " + reason, ErrorKind::kCannotWrite);
   }
 
  private:
@@ -90,7 +90,7 @@ void RemoveAbandonedScratch(const fs::path& folder) {
 
 // Raises ImportError with the reason a file of the library gives.
 [[noreturn]] void CannotWrite(const std::string& path, const CFileException& e) {
-  throw ImportError("cannot write " + path + ": " + e.Reason());
+  throw ImportError("cannot write " + path + ": " + e.Reason(), ErrorKind::kCannotWrite);
 }
 
 // The scratch folders beside the targets, removed with what they still hold when it ends.
@@ -118,7 +118,8 @@ class Scratch {
         if (fs::create_directory(scratch, error)) break;
         if (error || attempt == 100)
           throw ImportError("cannot write in the folder " + folder.string() +
-                            (error ? ": " + error.message() : std::string()));
+                            (error ? ": " + error.message() : std::string()),
+                            ErrorKind::kCannotWrite);
       }
       found = m_folders.emplace(folder.string(), scratch.string()).first;
     }
@@ -194,7 +195,7 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     const std::string path = scratch.PathFor(outputs.compiled);
     if (!map.SaveMpc(CVUMAString(CString(path)))) {
       messages.Check(outputs.compiled);
-      throw ImportError("cannot write " + outputs.compiled);
+      throw ImportError("cannot write " + outputs.compiled, ErrorKind::kCannotWrite);
     }
     moves.emplace_back(path, outputs.compiled);
     ++done;

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,9 @@ namespace vuma::render {
 // A file that could not be loaded; what() is a one-line reason. When ReasonInMessages(), the
 // map reader said why only in its messages (a bad line of a map file, say), which a host
 // that keeps them may add to what().
-struct VUMAMAP_API LoadError : std::runtime_error {
+struct VUMAMAP_API LoadError : Error {
   explicit LoadError(const std::string& what, bool reasonInMessages = false)
-      : std::runtime_error(what), m_reasonInMessages(reasonInMessages) {}
+      : Error(ErrorKind::kCannotRead, what), m_reasonInMessages(reasonInMessages) {}
   bool ReasonInMessages() const { return m_reasonInMessages; }
 
  private:
@@ -31,8 +30,8 @@ struct VUMAMAP_API LoadError : std::runtime_error {
 
 // A setting that does not fit the loaded file (an unknown variable, codes of no area, ...);
 // what() is a one-line reason.
-struct VUMAMAP_API SettingError : std::invalid_argument {
-  using std::invalid_argument::invalid_argument;
+struct VUMAMAP_API SettingError : Error {
+  explicit SettingError(const std::string& what) : Error(ErrorKind::kSetting, what) {}
 };
 
 // The colour of areas without a value unless the theme names one: a light grey that stands

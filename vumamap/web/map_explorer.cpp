@@ -57,11 +57,12 @@ Answer MapExplorer::Locked(Work work) {
   const std::lock_guard<std::mutex> lock(m_mutex);
   try {
     return {200, internal::Text(work())};
-  } catch (const render::SettingError& e) {
-    return Error(400, e.what());
-  } catch (const render::LoadError& e) {
-    // A view that shows no area (a level above the zoom root, or below the deepest).
-    return Error(400, e.what());
+  } catch (const vuma::Error& e) {
+    // A setting that does not fit, or a view that shows no area (a level above the zoom root,
+    // or below the deepest): the request's fault.
+    const bool request =
+        e.Kind() == ErrorKind::kSetting || e.Kind() == ErrorKind::kCannotRead;
+    return Error(request ? 400 : 500, e.what());
   } catch (const std::bad_alloc&) {
     return Error(500, "out of memory");
   } catch (const CException& e) {

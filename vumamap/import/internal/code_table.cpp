@@ -49,12 +49,12 @@ void WriteCodeTable(const std::string& path, const std::vector<NumberedValue>& n
   CFile file;
   CFileException error;
   if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
-    throw ImportError("cannot create " + path);
+    throw ImportError("cannot create " + path, ErrorKind::kCannotWrite);
   try {
     file.Write(text.data(), static_cast<UINT>(text.size()));
     file.Close();
   } catch (const CFileException&) {
-    throw ImportError("cannot write " + path);
+    throw ImportError("cannot write " + path, ErrorKind::kCannotWrite);
   }
 }
 
