@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "vumamap/data/vuma_data.h"
+#include "vumamap/legend/internal/readable_bounds.h"
 #include "vumamap/legend/legend.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/util/number_separators.h"
@@ -211,7 +212,7 @@ void CLegend::UpdateIntervals() {
 void CLegend::UpdateLegend() {
   CheckIntervals(m_iNumIntervals);
   CheckScheme(m_iScheme);
-  UpdateIntervals();
+  vuma::UpdateReadableIntervals(*this);
   const int n = m_iNumIntervals;
 
   for (int i = 0; i < kMaxIntervals; ++i) m_aIntervals[i].m_iCount = 0;

@@ -45,6 +45,7 @@ struct MethodCase {
   std::vector<double> highs;
   std::vector<int> counts;
   std::vector<std::string> ranges;  // empty: not checked
+  int shownDecimals = -1;            // -1: the data's
 };
 
 TEST(LegendClassification, MethodsGiveBoundsCountsAndTexts) {
@@ -58,8 +59,10 @@ TEST(LegendClassification, MethodsGiveBoundsCountsAndTexts) {
       {"equal widths 0..100", {0, 10, 33, 50, 77, 100}, 1, 1, 4, {}, {},
        {0, 25, 50, 75}, {24.9, 49.9, 74.9, 100}, {2, 1, 1, 2},
        {"0,0 to 24,9", "25,0 to 49,9", "50,0 to 74,9", "75,0 to 100,0"}},
+      // Bounds closer than the step would end classes below their start (-0.75 for the
+      // first): the legend shows a decimal more and steps by it.
       {"equal widths keep bounds closer than the step", {0, 1}, 0, 1, 4, {}, {},
-       {0, 0.25, 0.5, 0.75}, {-0.75, -0.5, -0.25, 1}, {1, 0, 0, 1}, {}},
+       {0, 0.25, 0.5, 0.75}, {0.15, 0.4, 0.65, 1}, {1, 0, 0, 1}, {}, 1},
       {"user bounds 10, 5, 20", {0, 3, 12, 25, 30}, 0, 2, 3, {10, 5, 20}, {},
        {0, 5, 20}, {4, 19, 30}, {2, 1, 2}, {"0 to 4", "5 to 19", "20 to 30"}},
       {"user bounds 0, 0, 20", {0, 3, 12, 25, 30}, 0, 2, 3, {0, 0, 20}, {},
@@ -88,7 +91,7 @@ TEST(LegendClassification, MethodsGiveBoundsCountsAndTexts) {
 
     legend.UpdateData(&shown.map, &shown.data);
 
-    EXPECT_EQ(c.decimals, legend.m_iDecimals);
+    EXPECT_EQ(c.shownDecimals < 0 ? c.decimals : c.shownDecimals, legend.m_iDecimals);
     for (int i = 0; i < c.n; ++i) {
       SCOPED_TRACE(i);
       EXPECT_DOUBLE_EQ(c.lows[i], legend.m_aIntervals[i].m_dLow);
