@@ -1,12 +1,10 @@
 // The viewer over HTTP.
 #include "vumamap/web/viewer_server.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <httplib.h>
 #include <stdexcept>
 
+#include "vumamap/web/internal/gated_server.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/page_assets.h"
 
@@ -17,42 +15,11 @@ namespace {
 constexpr std::size_t kMaxBody = 1024;   // the interface takes no body at all
 constexpr std::size_t kWorkers = 16;     // connections served at once; the others wait
 constexpr int kBacklog = 128;            // connections waiting to be accepted
-constexpr time_t kKeepAliveSeconds = 2;  // an idle browser connection frees its worker soon
 
 // With the charset the HTTP library leaves JSON uncompressed, as it should here: its brotli
 // takes a second for the scene of 3,000 areas that goes uncompressed in 30 ms, and the
 // bytes cross the loopback.
 const char* const kJson = "application/json; charset=utf-8";
-
-// The HTTP library's server, with a longer queue of connections than the library's own five,
-// so that a burst of requests from several tabs is not turned away.
-class HttpServer : public httplib::Server {
- public:
-  void WidenBacklog() { ::listen(svr_sock_, kBacklog); }
-  // The library's stop does nothing before its loop has started; closing the socket as well
-  // makes a loop that starts later end at once.
-  void Halt() {
-    stop();
-    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
-    if (sock != INVALID_SOCKET) {
-      ::shutdown(sock, SHUT_RDWR);
-      ::close(sock);
-    }
-  }
-};
-
-bool IsLoopbackName(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
-}
-
-// The host name of a Host header, without its port.
-std::string HostName(const std::string& header) {
-  if (!header.empty() && header[0] == '[') {
-    const auto close = header.find(']');
-    return close == std::string::npos ? header : header.substr(0, close + 1);
-  }
-  return header.substr(0, header.find(':'));
-}
 
 std::string Reason(int status) {
   switch (status) {
@@ -64,6 +31,13 @@ std::string Reason(int status) {
   }
 }
 
+// The library reads no body of a GET, so its length is asked for; the gate closes the
+// connection after the answer, so the body is never read as a next request.
+bool HasBody(const httplib::Request& req) {
+  return req.has_header("Transfer-Encoding") ||
+         req.get_header_value("Content-Length").find_first_not_of('0') != std::string::npos;
+}
+
 Params ParamsOf(const httplib::Request& req) {
   return Params(req.params.begin(), req.params.end());
 }
@@ -72,8 +46,7 @@ Params ParamsOf(const httplib::Request& req) {
 
 struct ViewerServer::Impl {
   MapExplorer& explorer;
-  HttpServer http;
-  bool loopback = true;
+  internal::GatedServer http;
   bool bound = false;
 
   explicit Impl(MapExplorer& e) : explorer(e) {}
@@ -109,18 +82,13 @@ struct ViewerServer::Impl {
 
   void Guards() {
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (loopback && req.has_header("Host") && !IsLoopbackName(HostName(req.get_header_value("Host")))) {
-        res.status = 403;
-        res.set_content(internal::ErrorText("this server answers only to localhost"), kJson);
-        return httplib::Server::HandlerResponse::Handled;
-      }
       if (req.method != "GET" && req.method != "HEAD") {
         res.status = 405;
         res.set_header("Allow", "GET, HEAD");
         res.set_content(internal::ErrorText(Reason(405)), kJson);
         return httplib::Server::HandlerResponse::Handled;
       }
-      if (!req.body.empty()) {
+      if (HasBody(req)) {
         res.status = 413;
         res.set_content(internal::ErrorText(Reason(413)), kJson);
         return httplib::Server::HandlerResponse::Handled;
@@ -141,7 +109,7 @@ struct ViewerServer::Impl {
                               {"Content-Security-Policy",
                                "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'"}});
     http.set_payload_max_length(kMaxBody);
-    http.set_keep_alive_timeout(kKeepAliveSeconds);
+    http.set_tcp_nodelay(true);
     http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // The library's default also sets SO_REUSEPORT, with which a second server would share
     // the port and take some of the first one's requests; a port in use must be refused.
@@ -161,14 +129,14 @@ ViewerServer::~ViewerServer() = default;
 
 int ViewerServer::Bind(const std::string& host, int port) {
   if (m_impl->bound) throw std::logic_error("the viewer server is bound already");
-  m_impl->loopback = IsLoopbackName(host) || host.rfind("127.", 0) == 0;
   const int bound = port == 0 ? m_impl->http.bind_to_any_port(host)
                               : (m_impl->http.bind_to_port(host, port) ? port : -1);
   if (bound <= 0)
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
                              (port ? " (in use, or not an address of this machine)"
                                    : " (not an address of this machine)"));
-  m_impl->http.WidenBacklog();
+  m_impl->http.WidenBacklog(kBacklog);
+  m_impl->http.ChooseHostRule();
   m_impl->bound = true;
   return bound;
 }
@@ -179,5 +147,7 @@ bool ViewerServer::Run() {
 }
 
 void ViewerServer::Stop() { m_impl->http.Halt(); }
+
+void ViewerServer::Serve(internal::Transport& connection) { m_impl->http.Serve(connection); }
 
 }  // namespace vuma::web

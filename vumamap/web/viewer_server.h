@@ -2,10 +2,13 @@
 // "/viewer.css" and "/viewer.js", and the JSON interface at "/api/facts", "/api/scene",
 // "/api/legend", "/api/hit" and "/api/zoom" (GET, the setting in the query; see
 // MapExplorer). Every failure is answered with JSON {"error": reason}: 400 for parameters,
-// 404 for another path, 405 for another method, 413 for a request body, 414 (by the HTTP
-// library) for a URL over 8 KiB; a server bound to a loopback address answers 403 to a
-// request whose Host names another machine, so that no web site can reach it through a name
-// it points at this one. It reads no file and writes none. Built on cpp-httplib.
+// 404 for another path, 405 for another method, 413 for a request body, 414 for a URL over
+// 8 KiB, 431 for a head over 32 KiB or 64 fields, 408 for a head not sent within 5 s, 503
+// for a ninth connection of one client at once. A server bound to a loopback address
+// answers 403 to a request whose Host is not a loopback name, one bound to another address
+// to a Host that is neither localhost nor an IP address, so that no web site can reach it
+// through a name it points at this machine. It reads no file and writes none. Built on
+// cpp-httplib, behind a gate of its own (internal/gated_server.h).
 #pragma once
 
 #include <memory>
@@ -14,6 +17,10 @@
 #include "vumamap/web/map_explorer.h"
 
 namespace vuma::web {
+
+namespace internal {
+class Transport;
+}
 
 class VUMAMAP_API ViewerServer {
  public:
@@ -30,6 +37,9 @@ class VUMAMAP_API ViewerServer {
   // Makes Run return once the requests being answered are done. Safe from any thread, also
   // before Run has started; not from a signal handler.
   void Stop();
+  // Answers the requests of one connection as Run does for each it accepts; for tests and
+  // fuzzing.
+  void Serve(internal::Transport& connection);
 
  private:
   struct Impl;
