@@ -4,7 +4,7 @@
 // MapExplorer). Every failure is answered with JSON {"error": reason}: 400 for parameters,
 // 404 for another path, 405 for another method, 413 for a request body, 414 for a URL over
 // 8 KiB, 431 for a head over 32 KiB or 64 fields, 408 for a head not sent within 5 s, 503
-// for a ninth connection of one client at once. A server bound to a loopback address
+// for a ninth connection of one client kept waiting for a head. A server bound to a loopback address
 // answers 403 to a request whose Host is not a loopback name, one bound to another address
 // to a Host that is neither localhost nor an IP address, so that no web site can reach it
 // through a name it points at this machine. It reads no file and writes none. Built on

@@ -138,6 +138,31 @@ bool GatedServer::Serve(Transport& connection) {
   return true;
 }
 
+// A connection that has kept its worker waiting for a head past the grace counts among its
+// client's waiting ones until the head has come.
+class GatedServer::Waiting {
+ public:
+  Waiting(GatedServer& server, std::string peer) : m_server(server), m_peer(std::move(peer)) {}
+  ~Waiting() { End(); }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+  // False when the client holds its share of waiting connections already.
+  bool Begin() {
+    m_held = m_held || m_server.TakeClientSlot(m_peer);
+    return m_held;
+  }
+  void End() {
+    if (m_held) m_server.FreeClientSlot(m_peer);
+    m_held = false;
+  }
+
+ private:
+  GatedServer& m_server;
+  std::string m_peer;
+  bool m_held = false;
+};
+
 bool GatedServer::ServeRequests(Transport& connection) {
   Pending pending;
   const auto refuse = [&connection, &pending](int status, const std::string& reason) {
@@ -146,21 +171,33 @@ bool GatedServer::ServeRequests(Transport& connection) {
     connection.Write(text.data(), text.size());
     return true;
   };
+  Waiting waiting(*this, connection.Peer());
   for (std::size_t served = 0; served < kRequestsPerConnection && !m_halted; ++served) {
     pending.Compact();
-    auto deadline = Clock::now() + kHeadDeadline;
+    auto began = Clock::now();
     if (served > 0 && pending.bytes.empty()) {
-      if (!pending.Fill(connection, Clock::now() + kIdleDeadline)) return false;
-      deadline = Clock::now() + kHeadDeadline;
+      // A connection kept open that the client's share has no room for is just closed.
+      if (!pending.Fill(connection, began + kWaitGrace)) {
+        if (Clock::now() < began + kWaitGrace) return false;
+        if (!waiting.Begin() || !pending.Fill(connection, began + kIdleDeadline)) return false;
+      }
+      began = Clock::now();
     }
+    const auto deadline = began + kHeadDeadline;
     HeadScanner scanner;
     HeadScanner::Result head;
     while ((head = scanner.Scan(pending.bytes)).end == 0 && head.status == 0) {
-      if (pending.Fill(connection, deadline)) continue;
-      if (!pending.bytes.empty() && Clock::now() >= deadline)
-        return refuse(408, "the request's head took too long");
+      const bool late = Clock::now() >= began + kWaitGrace;
+      if (late && !waiting.Begin())
+        return refuse(503, "too many slow connections from one client at once");
+      const auto until = late ? deadline : began + kWaitGrace;
+      if (pending.Fill(connection, until)) continue;
+      if (Clock::now() < until) return false;  // the client closed, or the connection failed
+      if (!late) continue;
+      if (!pending.bytes.empty()) return refuse(408, "the request's head took too long");
       return false;
     }
+    waiting.End();
     if (head.status != 0) return refuse(head.status, ScanReason(head.status));
     const HeadVerdict verdict =
         CheckHead(std::string_view(pending.bytes).substr(0, head.end), m_host_rule);
@@ -177,17 +214,7 @@ bool GatedServer::ServeRequests(Transport& connection) {
 bool GatedServer::process_and_close_socket(socket_t sock) {
   {
     SocketTransport connection(sock);
-    const std::string peer = connection.Peer();
-    bool refused = true;
-    if (TakeClientSlot(peer)) {
-      refused = Serve(connection);
-      FreeClientSlot(peer);
-    } else {
-      const std::string text =
-          RefusalText(503, "too many connections from one client at once", false);
-      connection.Write(text.data(), text.size());
-    }
-    if (refused) Drain(sock);
+    if (Serve(connection)) Drain(sock);
   }
   ::close(sock);
   return true;
