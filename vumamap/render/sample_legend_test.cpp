@@ -15,7 +15,6 @@
 namespace {
 
 using vuma::render::LegendRow;
-using vuma::render::Method;
 using vuma::render::Theme;
 using vuma::render::ThematicMap;
 
@@ -44,8 +43,8 @@ TEST(SampleLegend, SmallPercentagesReadAsTheirClassesAreWithEveryMethod) {
   struct stat st;
   if (stat(kSampleData, &st) != 0) GTEST_SKIP() << "no sample data";
   const vumatest::ProfileScope profile(",", ".");
-  for (const Method method : {Method::kCounts, Method::kWidths, Method::kJenks, Method::kBounds}) {
-    SCOPED_TRACE(static_cast<int>(method));
+  for (const char* method : {"counts", "widths", "jenks", "bounds"}) {
+    SCOPED_TRACE(method);
     ThematicMap map;
     map.Load(kSampleData, true, 0);
     map.ApplyView({});
@@ -54,7 +53,7 @@ TEST(SampleLegend, SmallPercentagesReadAsTheirClassesAreWithEveryMethod) {
     theme.var2 = "BIR74";
     theme.calc = 1;
     theme.method = method;
-    if (method == Method::kBounds) {
+    if (std::string(method) == "bounds") {
       theme.intervals = 4;
       theme.breaks = {0.1, 0.15, 0.3};
     }
