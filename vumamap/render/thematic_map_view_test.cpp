@@ -217,7 +217,9 @@ TEST_F(SampleView, ADataFilesMapIsGivenItsMapCoordinatesWhenAViewNeedsThem) {
     ThematicMap map;
     map.Load(data, true, 1);
     ASSERT_FALSE(map.Map().HasFloatCoords());
-    if (!c.compiledStays) ASSERT_EQ(0, std::remove(dir.Path("nc.mpc").c_str()));
+    if (!c.compiledStays) {
+      ASSERT_EQ(0, std::remove(dir.Path("nc.mpc").c_str()));
+    }
     const View view = Fitted("37 95", true);
     if (!c.loads) {
       EXPECT_THROW(map.ApplyView(view), LoadError);
