@@ -6,6 +6,7 @@
 
 #include "tools/command_table.h"
 #include "vumamap/render/class_methods.h"
+#include "vumamap/render/style_text.h"
 #include "vumamap/render/theme_text.h"
 
 namespace vuma::cli {
@@ -15,6 +16,11 @@ namespace {
 // A theme or view option: the render component parses the part named after it.
 void StorePart(Options& o, const std::string& option, const std::string& value) {
   render::SetSettingPart(o.theme, o.view, option.substr(2), value, "--");
+}
+
+// A style or page option: the render component parses it too.
+void StoreStyle(Options& o, const std::string& option, const std::string& value) {
+  render::SetStylePart(o.style, o.page, option.substr(2), value, "--");
 }
 
 char ParseDelimiter(const std::string& text) {
@@ -87,16 +93,14 @@ const std::vector<OptionSpec>& OptionTable() {
          o.output = v;
        }},
       {"--width", nullptr, "PX", kPageOptions, "width of the page in pixels (default 1000)",
-       [](Options& o, const std::string& v) { o.page.width = render::ParseWhole("--width", v, 200, 20000); }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--width", v); }},
       {"--height", nullptr, "PX", kPageOptions,
        "height of the page in pixels (default: as tall as the\npicture needs)",
-       [](Options& o, const std::string& v) {
-         o.page.height = render::ParseWhole("--height", v, 100, 20000);
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--height", v); }},
       {"--dpi", nullptr, "N", kPageOptions,
        "pixels per inch of a PNG (default 96): a PNG is WIDTH * N / 96\n"
        "pixels across, its text and lines keep their size on paper",
-       [](Options& o, const std::string& v) { o.page.dpi = render::ParseWhole("--dpi", v, 24, 1200); }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--dpi", v); }},
       {"--base-url", nullptr, "URL", kBaseUrlOption, "the base link text written at the top",
        [](Options& o, const std::string& v) { o.baseUrl = v; }},
       {"--var", nullptr, "NAME|N", kThemeOptions,
@@ -144,31 +148,22 @@ const std::vector<OptionSpec>& OptionTable() {
        "the scheme, palette or your own colours in reverse order",
        [](Options& o, const std::string& v) { StorePart(o, "--reverse", v); }},
       {"--title", nullptr, "TEXT", kStyleOptions, "the title instead of the map's own",
-       [](Options& o, const std::string& v) { o.style.title = v; }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--title", v); }},
       {"--subtitle", nullptr, "TEXT", kStyleOptions, "a line under the title",
-       [](Options& o, const std::string& v) { o.style.subtitle = v; }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--subtitle", v); }},
       {"--source", nullptr, "TEXT", kStyleOptions, "a note under the map, such as the source",
-       [](Options& o, const std::string& v) { o.style.source = v; }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--source", v); }},
       {"--legend-title", nullptr, "TEXT", kStyleOptions,
        "the legend's heading (default: the variable, or the\ncalculation with its unit)",
-       [](Options& o, const std::string& v) { o.style.legendTitle = v; }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--legend-title", v); }},
       {"--outline", nullptr, "C", kStyleOptions,
        "colour of the area outlines (default: the scheme's, dark grey\nwith --palette)",
-       [](Options& o, const std::string& v) {
-         o.style.outline = render::ParseColorText("--outline", v);
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--outline", v); }},
       {"--outline-width", nullptr, "PX", kStyleOptions,
        "width of the area outlines in pixels (default 0.7; 0: none)",
-       [](Options& o, const std::string& v) {
-         const double width = render::ParseNumber("--outline-width", v);
-         if (!(width >= 0 && width <= 20))
-           throw UsageError("--outline-width wants 0 to 20 pixels, not '" + v + "'");
-         o.style.outlineWidth = width;
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--outline-width", v); }},
       {"--background", nullptr, "C", kStyleOptions, "colour of the page (default #ffffff)",
-       [](Options& o, const std::string& v) {
-         o.style.background = render::ParseColorText("--background", v);
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--background", v); }},
       {"--level", nullptr, "N", kViewOptions,
        "draw level: the depth of the areas drawn (default: the level of\n"
        "the data, or the deepest level of a map)",
@@ -238,14 +233,10 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--borders", nullptr, "LEVEL", kDrawOptions,
        "also draw the boundaries of the areas of this upper level,\n"
        "thicker (e.g. states over counties: --borders 1)",
-       [](Options& o, const std::string& v) {
-         o.style.borders = render::ParseWhole("--borders", v, 0, CVUMAMap::kMaxLevels - 1);
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--borders", v); }},
       {"--labels", nullptr, "[value]", kDrawOptions,
        "write each area's name (or value) inside it, where it fits",
-       [](Options& o, const std::string& v) {
-         o.style.labels = v == "value" ? render::LabelText::kValue : render::LabelText::kName;
-       },
+       [](Options& o, const std::string& v) { StoreStyle(o, "--labels", v); },
        "name|value"},
       {"--lonlat", nullptr, nullptr, kPointOptions,
        "X Y are a longitude and a latitude (on a map without them: its\n"

@@ -1,0 +1,66 @@
+// A picture's style and page from their parts' texts.
+#include "vumamap/render/style_text.h"
+
+#include "vumamap/render/theme_text.h"
+
+namespace vuma::render {
+
+namespace {
+
+LabelText ParseLabels(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "name") return LabelText::kName;
+  if (value == "value") return LabelText::kValue;
+  if (value == "none") return LabelText::kNone;
+  throw SettingError(name + " wants name, value or none, not '" + value + "'");
+}
+
+double ParseOutlineWidth(const std::string& name, const std::string& value) {
+  const double width = ParseNumber(name, value);
+  if (!(width >= 0 && width <= 20))
+    throw SettingError(name + " wants 0 to 20 pixels, not '" + value + "'");
+  return width;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StylePartNames() {
+  static const std::vector<std::string> names = {
+      "title",      "subtitle", "source", "legend-title", "outline", "outline-width",
+      "background", "borders",  "labels", "width",        "height",  "dpi"};
+  return names;
+}
+
+bool SetStylePart(Style& style, Page& page, const std::string& part, const std::string& value,
+                  const std::string& prefix) {
+  const std::string name = prefix + part;
+  if (part == "title") {
+    style.title = value;
+  } else if (part == "subtitle") {
+    style.subtitle = value;
+  } else if (part == "source") {
+    style.source = value;
+  } else if (part == "legend-title") {
+    style.legendTitle = value;
+  } else if (part == "outline") {
+    style.outline = ParseColorText(name, value);
+  } else if (part == "outline-width") {
+    style.outlineWidth = ParseOutlineWidth(name, value);
+  } else if (part == "background") {
+    style.background = ParseColorText(name, value);
+  } else if (part == "borders") {
+    style.borders = ParseWhole(name, value, 0, CVUMAMap::kMaxLevels - 1);
+  } else if (part == "labels") {
+    style.labels = ParseLabels(name, value);
+  } else if (part == "width") {
+    page.width = ParseWhole(name, value, 200, 20000);
+  } else if (part == "height") {
+    page.height = ParseWhole(name, value, 100, 20000);
+  } else if (part == "dpi") {
+    page.dpi = ParseWhole(name, value, 24, 1200);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vuma::render
