@@ -2,8 +2,9 @@
 # find its libraries without help), checks that the installed tree holds public headers only,
 # then configures, builds and runs the consumer project against it. Run with
 # -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... and optionally -DCONSUMER_FLAGS=... (compiler
-# flags of the consumer, such as its sanitizers) and -DINSTALLED_HOST=bin/vumamap (the host's
-# place in the prefix, when it was built).
+# flags of the consumer, such as its sanitizers), -DINSTALLED_HOST=bin/vumamap (the host's
+# place in the prefix, when it was built) and -DPYTHON=... (the interpreter that imports the
+# installed Python module, when it was built).
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 RESULT_VARIABLE rc)
@@ -15,6 +16,17 @@ if(INSTALLED_HOST)
                   OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc OR NOT out MATCHES "^vumamap [0-9]+\\.[0-9]+\\.[0-9]+\n$")
     message(FATAL_ERROR "the installed host does not run: ${rc} ${out}${err}")
+  endif()
+endif()
+if(PYTHON)
+  # From another folder, so that nothing but the prefix offers the package.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                          PYTHONPATH=${WORK_DIR}/prefix/lib/python3/dist-packages
+                          ${PYTHON} -c "import vumamap; print(vumamap.__file__)"
+                  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(rc OR NOT out MATCHES "^${WORK_DIR}/prefix/lib/python3/dist-packages/vumamap/")
+    message(FATAL_ERROR "the installed Python module does not import: ${rc} ${out}${err}")
   endif()
 endif()
 

@@ -162,6 +162,20 @@ void ThematicMap::LoadMapCoordinates() {
   LoadedFrame();
 }
 
+void ThematicMap::Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
+                        const std::string& path) {
+  m_hasData = data != nullptr;
+  m_map = std::move(map);
+  m_data = m_hasData ? std::move(data) : std::make_unique<CVUMAData>();
+  m_data->m_pMap = m_map.get();
+  m_map->m_pMapData = m_data.get();
+  m_map->m_pLegend = m_legend.get();
+  if (m_hasData) m_map->SetAreaDataPointers(m_data.get());
+  m_path = path;
+  m_areaFrames.clear();
+  LoadedFrame();
+}
+
 void ThematicMap::LoadedFrame() {
   // The load normalized in the frame of the whole map, the draw root then.
   m_frame.reset();

@@ -121,6 +121,12 @@ class VUMAMAP_API ThematicMap {
   // could not be read when that is plain (a folder, a file it may not read).
   void Load(const std::string& path, bool quiet, int bLoadFloat);
 
+  // Takes a document built in memory (an import's, say) in place of a load, as if loaded
+  // from `path`: the map with its map and drawing coordinates and, when not null, its data
+  // object with a record per area; they are linked to each other as a load links them.
+  void Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
+             const std::string& path);
+
   // The files the load read or would read on a later load: the file itself, the map it
   // loaded, and for a data file both the map file and the compiled map file it names.
   std::vector<std::string> InputFiles() const;

@@ -1,0 +1,76 @@
+// The document's setting and pictures.
+#include "vumamap/python/document.h"
+
+#include "vumamap/render/picture.h"
+#include "vumamap/render/style_text.h"
+#include "vumamap/render/theme_text.h"
+
+namespace vuma::python {
+
+PictureSetting ParsePictureSetting(const Params& params) {
+  PictureSetting s;
+  std::vector<std::string> seen;
+  for (const auto& [name, value] : params) {
+    for (const std::string& earlier : seen) {
+      if (earlier == name) throw render::SettingError("setting '" + name + "' given twice");
+    }
+    seen.push_back(name);
+    if (name == "refit") {
+      s.view.refit = value.empty() || value == "1" || value == "true";
+      continue;
+    }
+    if (!render::SetSettingPart(s.theme, s.view, name, value, "") &&
+        !render::SetStylePart(s.style, s.page, name, value, ""))
+      throw render::SettingError("unknown setting '" + name + "'");
+  }
+  const auto given = [&](const char* name) {
+    for (const std::string& n : seen) {
+      if (n == name) return true;
+    }
+    return false;
+  };
+  render::CompleteTheme(s.theme, given("intervals"), given("scheme"), "");
+  return s;
+}
+
+std::vector<CMapOb*> ApplySetting(Session& session, const PictureSetting& setting,
+                                  std::string* note) {
+  render::ThematicMap& map = session.map;
+  render::View view = setting.view;
+  // Each picture is framed for its own view, as the command line's pictures are.
+  view.fit = true;
+  std::vector<CMapOb*> areas = map.ApplyView(view);
+  if (map.HasData()) {
+    const render::ThemeFacts facts = map.ApplyTheme(setting.theme);
+    if (note) *note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (level=)");
+  }
+  return areas;
+}
+
+std::string Picture::Bytes(const std::string& format) const {
+  render::PictureFormat f;
+  if (format == "svg")
+    f = render::PictureFormat::kSvg;
+  else if (format == "png")
+    f = render::PictureFormat::kPng;
+  else if (format == "pdf")
+    f = render::PictureFormat::kPdf;
+  else
+    throw render::SettingError("a picture is svg, png or pdf, not '" + format + "'");
+  std::lock_guard<std::mutex> lock(m_session->mutex);
+  const std::vector<CMapOb*> areas = ApplySetting(*m_session, m_setting, nullptr);
+  const render::Scene scene = render::BuildScene(m_session->map, areas, m_setting.style);
+  render::StringSink sink;
+  render::RenderPicture(scene, render::LayoutPage(scene, m_setting.page), f, m_setting.page.dpi,
+                        sink);
+  return sink.Bytes();
+}
+
+std::string Picture::Note() const {
+  std::lock_guard<std::mutex> lock(m_session->mutex);
+  std::string note;
+  ApplySetting(*m_session, m_setting, &note);
+  return note;
+}
+
+}  // namespace vuma::python

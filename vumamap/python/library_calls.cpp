@@ -1,0 +1,127 @@
+// The library's calls from Python: message capture and the translation of failures.
+#include "vumamap/python/library_calls.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "vumamap/render/message_text.h"
+#include "vumamap/render/thematic_map.h"
+#include "vumamap/vumamap.h"
+#ifdef VUMAMAP_HAVE_IMPORT
+#include "vumamap/import/import.h"
+#endif
+
+namespace py = pybind11;
+
+namespace vuma::python {
+
+namespace {
+
+py::handle g_loadError;  // held for the life of the process
+py::handle g_libraryWarning;
+
+bool IsFailureMessage(unsigned type) {
+  const unsigned icon = type & MB_ICONMASK;
+  return (type & MB_TYPEMASK) == MB_OK && icon != MB_ICONWARNING && icon != MB_ICONINFORMATION;
+}
+
+// The first message that may say why a load failed: not a question, a warning or a note.
+std::string FirstFailureMessage(const Messages& messages) {
+  for (const auto& [text, type] : messages) {
+    if (IsFailureMessage(type)) return text;
+  }
+  return std::string();
+}
+
+// The messages' text on one line, as the render component words a reason.
+std::string OneLineText(const std::string& text) { return render::OneLine(CString(text)); }
+
+// A library exception's reason for the file, as the command line words it.
+std::string LibraryReason(const CException& e, const std::string& file) {
+  if (dynamic_cast<const CArchiveException*>(&e) || dynamic_cast<const COleException*>(&e)) {
+    if (render::ThematicMap::IsDataFile(file))
+      return file + ": the compiled map file it names is damaged or short; remove it to load "
+                    "the map file";
+    return file + ": damaged or short compiled map file";
+  }
+  if (const auto* fe = dynamic_cast<const CFileException*>(&e)) return file + ": " + fe->Reason();
+  return file + ": " + e.what();
+}
+
+[[noreturn]] void RaiseLoadError(const std::string& reason, const std::string& file) {
+  py::object error = g_loadError(reason, file.empty() ? py::object(py::none()) : py::str(file));
+  PyErr_SetObject(g_loadError.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+[[noreturn]] void RaiseAs(PyObject* type, const std::string& reason) {
+  PyErr_SetString(type, reason.c_str());
+  throw py::error_already_set();
+}
+
+}  // namespace
+
+MessageCapture::MessageCapture() {
+  CString missingPolygons;
+  missingPolygons.LoadString(IDS_MISSING_POLYGONS);
+  AfxSetThreadMessageBoxHandler([this, missingPolygons](const CString& text, UINT type) {
+    // Every map whose groups are drawn by their sub-areas says so; the command line too
+    // shows it only when asked.
+    if (text != missingPolygons) m_messages.emplace_back(text.ToUtf8(), type);
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+  });
+}
+
+MessageCapture::~MessageCapture() { AfxSetThreadMessageBoxHandler(nullptr); }
+
+void RegisterErrors(py::module_& m) {
+  const py::module_ errors = py::module_::import("vumamap._errors");
+  g_loadError = py::object(errors.attr("LoadError")).release();
+  g_libraryWarning = py::object(errors.attr("LibraryWarning")).release();
+  m.attr("LoadError") = g_loadError;
+  m.attr("LibraryWarning") = g_libraryWarning;
+}
+
+void WarnAll(const Messages& messages) {
+  for (const auto& [text, type] : messages) {
+    if (PyErr_WarnEx(g_libraryWarning.ptr(), OneLineText(text).c_str(), 1) != 0)
+      throw py::error_already_set();
+  }
+}
+
+void RaiseFailure(std::exception_ptr failure, const std::string& file,
+                  const Messages& messages) {
+  // What a failed load said in its boxes is its reason; the rest are warnings.
+  const std::string cause = FirstFailureMessage(messages);
+  Messages others;
+  for (const auto& message : messages) {
+    if (message.first != cause) others.push_back(message);
+  }
+  WarnAll(others);
+  try {
+    std::rethrow_exception(failure);
+  } catch (const render::SettingError& e) {
+    RaiseAs(PyExc_ValueError, e.what());
+  } catch (const render::LoadError& e) {
+    const std::string reason = e.what();
+    RaiseLoadError(e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause)
+                                                          : reason,
+                   file);
+#ifdef VUMAMAP_HAVE_IMPORT
+  } catch (const import::Cancelled&) {
+    RaiseAs(PyExc_KeyboardInterrupt, file + ": interrupted, nothing written");
+  } catch (const import::ImportError& e) {
+    RaiseLoadError(e.what(), file);
+#endif
+  } catch (const CException& e) {
+    RaiseLoadError(LibraryReason(e, file), file);
+  } catch (const std::bad_alloc&) {
+    RaiseAs(PyExc_MemoryError, file + ": out of memory");
+  } catch (const std::invalid_argument& e) {
+    RaiseAs(PyExc_ValueError, e.what());
+  } catch (const std::exception& e) {
+    RaiseAs(PyExc_RuntimeError, file.empty() ? e.what() : file + ": " + e.what());
+  }
+}
+
+}  // namespace vuma::python
