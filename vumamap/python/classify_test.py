@@ -69,17 +69,34 @@ def test_the_classes_keep_the_input_shape():
 
 
 @pytest.mark.parametrize("kwargs, reason", [
-    ({"method": "quintiles"}, "method wants"),
-    ({"k": 0}, "k wants 1 to 7"),
-    ({"k": 8}, "k wants 1 to 7"),
+    ({"method": "quintiles"}, "no method 'quintiles'"),
+    ({"k": 0}, "number of classes must be 1 or more"),
     ({"k": 2.5}, "k wants a whole number"),
     ({"method": "bounds"}, "method bounds needs bounds"),
     ({"method": "bounds", "k": 3, "bounds": [5, 2]}, "breaks must increase"),
-    ({"sd_step": 1}, "unknown setting 'sd_step'"),
+    ({"sd_step": 1}, "method jenks takes no parameter 'sd-step'"),
 ])
 def test_bad_settings_raise_value_error_with_the_reason(kwargs, reason):
     with pytest.raises(ValueError, match=reason):
         vumamap.classify(np.arange(10.0), **kwargs)
+
+
+def test_an_array_takes_more_classes_than_a_legend():
+    result = vumamap.classify(np.arange(100.0), method="widths", k=10)
+    assert result.counts.tolist() == [10] * 10
+
+
+def test_every_method_of_the_table_classifies_every_present_value():
+    values = np.concatenate([np.linspace(1, 1000, 500) ** 1.5, [np.nan]])
+    for m in vumamap.methods():
+        params = {"bounds": [100, 1000]} if m.name == "bounds" else {}
+        result = vumamap.classify(values, method=m.name, k=4, **params)
+        assert result.counts.sum() == 500, m.name
+        assert np.all(np.diff(result.breaks) > 0), m.name
+        assert result.classes[-1] == -1
+        for alias in m.aliases:
+            again = vumamap.classify(values, method=alias, k=4, **params)
+            assert again.breaks.tolist() == result.breaks.tolist(), alias
 
 
 def test_text_is_refused():

@@ -5,15 +5,17 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "vumamap/python/classify.h"
 #include "vumamap/python/document.h"
 #include "vumamap/python/library_calls.h"
 #include "vumamap/python/sharing.h"
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/class_methods.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/style_text.h"
+#include "vumamap/render/theme_text.h"
 
 namespace py = pybind11;
 
@@ -118,21 +120,63 @@ py::tuple MakePicture(const SessionPtr& s, const Params& params) {
   return py::make_tuple(picture, note);
 }
 
+// Raises SettingError for a parameter the method does not take.
+void CheckParams(const render::ClassMethod& method, const render::MethodParams& params) {
+  std::vector<std::string> names;
+  for (const render::MethodParam& p : method.params) names.push_back(p.name);
+  for (const auto& given : params) {
+    if (std::find(names.begin(), names.end(), given.first) != names.end()) continue;
+    throw render::SettingError(std::string("method ") + method.name +
+                               (names.empty() ? " takes no parameter"
+                                              : " takes " + render::OrList(names) + ", not") +
+                               " '" + given.first + "'");
+  }
+}
+
+// The classes of the values by the method of the table: the class edges (the lower bounds
+// and the largest value), the counts, and the class of each value.
 py::tuple ClassifyArray(py::array_t<double, py::array::c_style | py::array::forcecast> values,
-                        const std::string& method, int k, const std::vector<double>& bounds) {
-  const long long n = values.size();
+                        const std::string& method, int k, const render::MethodParams& params,
+                        const std::vector<double>& bounds) {
+  const auto n = static_cast<std::size_t>(values.size());
   const double* data = values.data();
   py::array_t<long long> classes(static_cast<py::ssize_t>(n));
   long long* out = classes.mutable_data();
-  Classes c = RunLibrary(std::string(), [&] {
-    Classes result = Classify(data, n, method, k, bounds);
-    AssignClasses(data, n, result, out);
-    return result;
+  std::vector<double> edges;
+  std::vector<long long> counts;
+  RunLibrary(std::string(), [&] {
+    const render::ClassMethod& m = render::MethodNamed(method);
+    CheckParams(m, params);
+    if (m.userBreaks && bounds.empty())
+      throw render::SettingError(std::string("method ") + m.name + " needs bounds");
+    const render::Classification c = render::Classify(data, n, method, k, params, bounds);
+    double largest = -INFINITY;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = c.classOf[i];
+      if (c.classOf[i] >= 0) largest = std::max(largest, data[i]);
+    }
+    edges = c.lows;
+    if (!edges.empty()) edges.push_back(std::max(largest, edges.back()));
+    counts.assign(c.counts.begin(), c.counts.end());
   });
-  return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(c.edges.size()), c.edges.data()),
-                        py::array_t<long long>(static_cast<py::ssize_t>(c.counts.size()),
-                                               c.counts.data()),
+  return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(edges.size()), edges.data()),
+                        py::array_t<long long>(static_cast<py::ssize_t>(counts.size()),
+                                               counts.data()),
                         classes);
+}
+
+// The method table: (name, aliases, description, [(parameter, description, default)],
+// whether it takes a number of classes).
+py::list Methods() {
+  py::list out;
+  for (const render::ClassMethod& m : render::ClassMethods()) {
+    py::list params;
+    for (const render::MethodParam& p : m.params)
+      params.append(py::make_tuple(p.name, p.description, p.defaultValue));
+    std::vector<std::string> aliases(m.aliases.begin(), m.aliases.end());
+    out.append(py::make_tuple(m.name, aliases, m.description, params, m.takesClasses));
+  }
+  return out;
 }
 
 }  // namespace
@@ -164,6 +208,7 @@ PYBIND11_MODULE(_vumamap, m) {
       .def("note", &Picture::Note);
 
   m.def("classify", &ClassifyArray, py::arg("values"), py::arg("method"), py::arg("k"),
-        py::arg("bounds"));
+        py::arg("params"), py::arg("bounds"));
+  m.def("methods", &Methods);
   RegisterSharing(m);
 }

@@ -38,9 +38,11 @@ __all__ = [
     "LibraryWarning",
     "LoadError",
     "Map",
+    "Method",
     "Picture",
     "Server",
     "classify",
+    "methods",
     "read",
 ]
 
@@ -349,12 +351,14 @@ value (-1 for a missing one)."""
 
 
 def classify(values, method="jenks", k=5, **params):
-    """Classifies the values (any array of numbers; NaN and infinities are missing) into at
-    most `k` classes (1 to 7) by `method`: ``jenks`` (natural breaks: the least within-class
-    sum of squares, exactly), ``counts`` (about as many values in each), ``widths`` (classes
-    of equal width) or ``bounds`` (the inner breaks given as ``bounds=[...]``). Equal values
-    share a class, so fewer distinct values than `k` give fewer classes. The GIL is released
-    while it works.
+    """Classifies the values (any array of numbers; NaN and infinities are missing) into
+    about `k` classes (1 or more) by `method`, any name or alias of :func:`methods`:
+    ``jenks`` (natural breaks: the least within-class sum of squares, exactly), ``quantile``,
+    ``counts``, ``widths`` (also ``equal``), ``stddev``, ``pretty``, ``headtail``,
+    ``maxbreaks``, ``box``, ``log``, or ``bounds`` with the inner breaks as
+    ``bounds=[...]``. A method's parameters are keyword arguments with underscores for
+    dashes (``sd_step=0.5`` for ``sd-step``). Equal values share a class, so fewer distinct
+    values than `k` give fewer classes. The GIL is released while it works.
 
     >>> import vumamap
     >>> result = vumamap.classify([1, 2, 3, 10, 11, 12, float("nan")], k=2)
@@ -362,10 +366,8 @@ def classify(values, method="jenks", k=5, **params):
     ([1.0, 10.0, 12.0], [3, 3], [0, 0, 0, 1, 1, 1, -1])
     """
     bounds = params.pop("bounds", None)
-    if params:
-        raise ValueError(f"unknown setting '{next(iter(params))}'")
     if isinstance(k, bool) or not isinstance(k, (int, np.integer)):
-        raise ValueError(f"k wants a whole number from 1 to 7, not {k!r}")
+        raise ValueError(f"k wants a whole number, not {k!r}")
     array = np.asarray(values)
     if array.dtype == object or not (np.issubdtype(array.dtype, np.number)
                                      or array.dtype == bool):
@@ -373,7 +375,22 @@ def classify(values, method="jenks", k=5, **params):
     shape = array.shape
     flat = np.ascontiguousarray(array.reshape(-1), dtype=np.float64)
     inner = [] if bounds is None else [float(b) for b in np.ravel(bounds)]
-    if method == "bounds" and bounds is None:
-        raise ValueError("method bounds needs bounds")
-    breaks, counts, classes = _vumamap.classify(flat, method, int(k), inner)
+    method_params = {name.replace("_", "-"): float(value) for name, value in params.items()}
+    breaks, counts, classes = _vumamap.classify(flat, str(method), int(k), method_params, inner)
     return Classification(breaks, counts, classes.reshape(shape))
+
+
+Method = namedtuple("Method", "name aliases description params takes_classes")
+Method.__doc__ = """A classification method: its name, the other names it takes, a line on
+what it does, its parameters as (name, description, default) and whether it takes the number
+of classes (False: it decides it)."""
+
+
+def methods():
+    """The classification methods that :func:`classify` and the ``method`` setting take.
+
+    >>> import vumamap
+    >>> [m.name for m in vumamap.methods()][:4]
+    ['counts', 'widths', 'bounds', 'jenks']
+    """
+    return [Method(*row) for row in _vumamap.methods()]
