@@ -7,9 +7,6 @@
 #include "vumamap/render/message_text.h"
 #include "vumamap/render/thematic_map.h"
 #include "vumamap/vumamap.h"
-#ifdef VUMAMAP_HAVE_IMPORT
-#include "vumamap/import/import.h"
-#endif
 
 namespace py = pybind11;
 
@@ -48,9 +45,32 @@ std::string LibraryReason(const CException& e, const std::string& file) {
   return file + ": " + e.what();
 }
 
-[[noreturn]] void RaiseLoadError(const std::string& reason, const std::string& file) {
+void SetLoadError(const std::string& reason, const std::string& file) {
   py::object error = g_loadError(reason, file.empty() ? py::object(py::none()) : py::str(file));
   PyErr_SetObject(g_loadError.ptr(), error.ptr());
+}
+
+// Sets the Python exception of each kind of failure.
+void SetKind(ErrorKind kind, const std::string& reason, const std::string& file) {
+  switch (kind) {
+    case ErrorKind::kSetting:
+      PyErr_SetString(PyExc_ValueError, reason.c_str());
+      return;
+    case ErrorKind::kCancelled:
+      PyErr_SetString(PyExc_KeyboardInterrupt, reason.c_str());
+      return;
+    case ErrorKind::kOutOfMemory:
+      PyErr_SetString(PyExc_MemoryError, reason.c_str());
+      return;
+    case ErrorKind::kCannotRead:
+    case ErrorKind::kCannotWrite:
+      SetLoadError(reason, file);
+      return;
+  }
+}
+
+[[noreturn]] void RaiseKind(ErrorKind kind, const std::string& reason, const std::string& file) {
+  SetKind(kind, reason, file);
   throw py::error_already_set();
 }
 
@@ -80,6 +100,14 @@ void RegisterErrors(py::module_& m) {
   g_libraryWarning = py::object(errors.attr("LibraryWarning")).release();
   m.attr("LoadError") = g_loadError;
   m.attr("LibraryWarning") = g_libraryWarning;
+  // A failure outside a library call (a setting parsed before it) is raised by its kind too.
+  py::register_exception_translator([](std::exception_ptr failure) {
+    try {
+      if (failure) std::rethrow_exception(failure);
+    } catch (const Error& e) {
+      SetKind(e.Kind(), e.what(), std::string());
+    }
+  });
 }
 
 void WarnAll(const Messages& messages) {
@@ -100,25 +128,18 @@ void RaiseFailure(std::exception_ptr failure, const std::string& file,
   WarnAll(others);
   try {
     std::rethrow_exception(failure);
-  } catch (const render::SettingError& e) {
-    RaiseAs(PyExc_ValueError, e.what());
   } catch (const render::LoadError& e) {
     const std::string reason = e.what();
-    RaiseLoadError(e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause)
-                                                          : reason,
-                   file);
-#ifdef VUMAMAP_HAVE_IMPORT
-  } catch (const import::Cancelled&) {
-    RaiseAs(PyExc_KeyboardInterrupt, file + ": interrupted, nothing written");
-  } catch (const import::ImportError& e) {
-    RaiseLoadError(e.what(), file);
-#endif
+    RaiseKind(e.Kind(),
+              e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause)
+                                                     : reason,
+              file);
+  } catch (const Error& e) {
+    RaiseKind(e.Kind(), e.what(), file);
   } catch (const CException& e) {
-    RaiseLoadError(LibraryReason(e, file), file);
+    RaiseKind(KindOf(e), LibraryReason(e, file), file);
   } catch (const std::bad_alloc&) {
-    RaiseAs(PyExc_MemoryError, file + ": out of memory");
-  } catch (const std::invalid_argument& e) {
-    RaiseAs(PyExc_ValueError, e.what());
+    RaiseKind(ErrorKind::kOutOfMemory, file + ": out of memory", file);
   } catch (const std::exception& e) {
     RaiseAs(PyExc_RuntimeError, file.empty() ? e.what() : file + ": " + e.what());
   }
