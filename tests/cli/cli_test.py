@@ -570,6 +570,10 @@ class UsageTest(Workspace):
              "--bounds: breaks must increase, but 1000 follows 5000"),
             (("--method", "bounds", "--bounds", "1,2", "--intervals", "4"),
              "--bounds: 4 intervals need 3 breaks between them, not 2"),
+            (("--palette", "RdBu", "--center", "inf"),
+             "--center wants a finite number no larger than 1e300, not 'inf'"),
+            (("--palette", "RdBu", "--center", "1e308"),
+             "--center wants a finite number no larger than 1e300, not '1e308'"),
         ]
         for options, reason in cases:
             with self.subTest(options=options):

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/palettes.h"
@@ -76,6 +77,16 @@ double ParseNumber(const std::string& name, const std::string& text) {
   return value;
 }
 
+// A number a legend computes with: a centre is mirrored and widths are summed, which
+// beyond this size overflow to infinity.
+double ParseFinite(const std::string& name, const std::string& text) {
+  constexpr double kLargest = 1e300;
+  const double value = ParseNumber(name, text);
+  if (!(std::fabs(value) <= kLargest))
+    throw SettingError(name + " wants a finite number no larger than 1e300, not '" + text + "'");
+  return value;
+}
+
 COLORREF ParseColorText(const std::string& name, const std::string& text) {
   const auto color = ParseColor(text);
   if (!color) throw SettingError(name + ": a colour is written #RRGGBB, not '" + text + "'");
@@ -132,7 +143,7 @@ bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::st
       throw SettingError(name + " wants " + OrList(MethodNames()) + ", not '" + value + "'");
     t.method = method->name;
   } else if (IsMethodParam(part)) {
-    t.params[part] = ParseNumber(name, value);
+    t.params[part] = ParseFinite(name, value);
   } else if (part == "bounds") {
     t.breaks.clear();
     for (const std::string& item : SplitList(value)) t.breaks.push_back(ParseNumber(name, item));
@@ -146,7 +157,7 @@ bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::st
       throw SettingError(name + ": no palette '" + value + "' (see 'vumamap palettes')");
     t.palette = value;
   } else if (part == "center") {
-    t.center = ParseNumber(name, value);
+    t.center = ParseFinite(name, value);
   } else if (part == "no-data-color") {
     t.noDataColor = ParseColorText(name, value);
   } else if (part == "reverse") {

@@ -85,6 +85,12 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
       {{{"center", "0"}, {"palette", "Blues"}},
        "center needs a diverging palette (see 'vumamap palettes')"},
       {{{"reverse", "yes"}}, "reverse wants 1 or 0, not 'yes'"},
+      {{{"center", "nan"}, {"palette", "RdBu"}},
+       "center wants a finite number no larger than 1e300, not 'nan'"},
+      {{{"center", "inf"}, {"palette", "RdBu"}},
+       "center wants a finite number no larger than 1e300, not 'inf'"},
+      {{{"center", "-1e308"}, {"palette", "RdBu"}},
+       "center wants a finite number no larger than 1e300, not '-1e308'"},
   };
   for (const auto& c : cases) {
     try {
