@@ -42,9 +42,13 @@ void RequireConfinedInputs(const std::string& path) {
   while (spec.GetLine(key, value, true) == 0) {
     if (key.CompareNoCase(L"MapFile") != 0) continue;
     const std::string base = MapFileBase(CVUMAString(CString(dir)), value).ToUtf8();
-    bool outside = base.compare(0, dir.size(), dir) != 0 || !Inside(base, folder);
+    // An absolute name may point into the folder; a relative one is taken from it. Either
+    // is refused with a step up anywhere, whatever the links make of it.
+    const bool absolute = fs::path(base).is_absolute();
+    bool outside = (!absolute && base.compare(0, dir.size(), dir) != 0) || !Inside(base, folder);
     if (!outside) {
-      for (const fs::path& part : fs::path(base.substr(dir.size()))) outside |= part == "..";
+      for (const fs::path& part : fs::path(absolute ? base : base.substr(dir.size())))
+        outside |= part == "..";
     }
     if (outside)
       throw render::LoadError(path + " names the map '" + value.ToUtf8() +

@@ -231,6 +231,35 @@ TEST_F(Inputs, AMapBesideItsDataFileOrBelowItIsRead) {
     EXPECT_NO_THROW(vuma::web::RequireConfinedInputs(DataNaming(name))) << name;
 }
 
+// The data file named from the working folder, its map by an absolute path.
+TEST_F(Inputs, AnAbsoluteMapPathInsideTheFolderIsRead) {
+  dir.Write("in/m.map", kMap);
+  dir.Write("in/sub/m.map", kMap);
+  char previous[4096];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(dir.Path("").c_str()), 0);
+  for (const std::string& name : {dir.Path("in/m"), dir.Path("in/sub/m")}) {
+    DataNaming(name);
+    EXPECT_NO_THROW(vuma::web::RequireConfinedInputs("in/d.mdf")) << name;
+  }
+  for (const std::string& name : {dir.Path("in/../m"), dir.Path("in/sub/../../m"), dir.Path("m")}) {
+    DataNaming(name);
+    EXPECT_THROW(vuma::web::RequireConfinedInputs("in/d.mdf"), vuma::render::LoadError) << name;
+  }
+  ASSERT_EQ(::chdir(previous), 0);
+}
+
+TEST_F(Inputs, ACompiledMapThatLinksOutOfTheFolderIsRefused) {
+  dir.Write("in/m.map", kMap);
+  dir.Write("elsewhere/m.mpc", "compiled");
+  ASSERT_EQ(::symlink(dir.Path("elsewhere/m.mpc").c_str(), dir.Path("in/m.mpc").c_str()), 0);
+  EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming("m")), vuma::render::LoadError);
+  dir.Write("in/k.map", kMap);
+  dir.Write("in/real/k.mpc", "compiled");
+  ASSERT_EQ(::symlink(dir.Path("in/real/k.mpc").c_str(), dir.Path("in/k.mpc").c_str()), 0);
+  EXPECT_NO_THROW(vuma::web::RequireConfinedInputs(DataNaming("k")));
+}
+
 TEST_F(Inputs, ARelativePathIsTakenFromTheWorkingFolder) {
   dir.Write("in/m.map", kMap);
   dir.Write("out.map", kMap);
