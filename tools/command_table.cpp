@@ -27,8 +27,9 @@ const std::vector<Command>& Commands() {
        "usage: vumamap legend DATA.mdf [OPTIONS]\n"
        "\n"
        "Prints the legend as tab-separated lines: range, lower bound, shown upper bound,\n"
-       "count and colour of each interval, and the no-data entry when areas lack a value.\n",
-       kThemeOptions | kViewOptions, 1, 1, "no file given", RunLegend},
+       "count and colour of each interval, and the no-data entry when areas lack a value.\n"
+       "The bounds are rounded to 12 significant digits unless --exact is given.\n",
+       kThemeOptions | kViewOptions | kExactOption, 1, 1, "no file given", RunLegend},
       {"info", "info FILE                        describe a map, compiled map or map data file",
        "usage: vumamap info FILE\n"
        "\n"

@@ -18,14 +18,17 @@ int RunLegend(const Options& o) {
   Load(map, path, o.quiet, 0);
   map.ApplyView(o.view);
   NoteTheme(map, map.ApplyTheme(o.theme));
+  const auto bound = [&o](double v) {
+    return o.exact ? render::ShortestText(v) : render::RoundedText(v);
+  };
   std::printf("range\tlow\thigh\tcount\tcolor\n");
   for (const render::LegendRow& row : render::LegendRows(map.Legend())) {
     const std::string color = render::ColorHex(row.color);
     if (row.noData)
       std::printf("%s\t\t\t%d\t%s\n", row.range.c_str(), row.count, color.c_str());
     else
-      std::printf("%s\t%s\t%s\t%d\t%s\n", row.range.c_str(), render::ShortestText(row.low).c_str(),
-                  render::ShortestText(row.high).c_str(), row.count, color.c_str());
+      std::printf("%s\t%s\t%s\t%d\t%s\n", row.range.c_str(), bound(row.low).c_str(),
+                  bound(row.high).c_str(), row.count, color.c_str());
   }
   return 0;
 }

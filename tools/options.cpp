@@ -246,6 +246,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "X Y are a point of the picture that render draws with the same\n"
        "options (pixels from its top left corner)",
        [](Options& o, const std::string&) { SetPoint(o, PointKind::kSvg); }},
+      {"--exact", nullptr, nullptr, kExactOption,
+       "print the bounds with every digit the legend holds (default:\n"
+       "rounded to 12 significant digits, 77.3 for 77.30000000000001)",
+       [](Options& o, const std::string&) { o.exact = true; }},
       {"--quiet", "-q", nullptr, 0, "show no messages; questions are answered yes",
        [](Options& o, const std::string&) { o.quiet = true; }},
       {"--verbose", nullptr, nullptr, 0,

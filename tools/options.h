@@ -33,6 +33,7 @@ enum OptionGroup : unsigned {
   kFrameOptions = 1u << 12,     // --refit
   kDrawOptions = 1u << 13,      // --borders, --labels: what is drawn over the areas
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
+  kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
 };
 
 // What the two coordinates of a point are.
@@ -49,6 +50,7 @@ struct Options {
   bool quiet = false;
   bool verbose = false;
   bool help = false;
+  bool exact = false;
   render::Theme theme;
   render::View view;
   // import and join, as given; the import component parses the lists

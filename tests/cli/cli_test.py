@@ -191,6 +191,20 @@ class RenderTest(Workspace):
         self.assertEqual([r["high"] for r in legend], [999.0, 4999.0, 21588.0])
         self.assertEqual(sum(r["count"] for r in legend), 100)
 
+    def test_legend_table_bounds_are_rounded_unless_exact(self):
+        # A bound one step below the next is 2.7900000000000005 in binary.
+        options = ("--var", "NWBIR79", "--var2", "NWBIR74", "--calc", "ratio",
+                   "--method", "widths", "--intervals", "2")
+        rounded = run("legend", self.mdf, *options).stdout.split("\n")
+        exact = run("legend", self.mdf, *options, "--exact").stdout.split("\n")
+        self.assertEqual(rounded[1].split("\t")[:3], ["0.60 to 2.79", "0.6", "2.79"])
+        self.assertEqual(exact[1].split("\t")[:3], ["0.60 to 2.79", "0.6", "2.7900000000000005"])
+        self.assertEqual(rounded[2].split("\t")[1], "2.8")
+        self.assertEqual(exact[2].split("\t")[1], "2.8000000000000003")
+        # Read back, a rounded bound is the legend's to 12 significant digits.
+        for r, e in zip(legend_rows("\n".join(rounded)), legend_rows("\n".join(exact))):
+            self.assertAlmostEqual(r["high"], e["high"], delta=abs(e["high"]) * 1e-12)
+
     def test_reverse_turns_the_users_colours_round_too(self):
         colours = ["#ff0000", "#00ff00", "#0000ff"]
         options = ("--var", "BIR74", "--intervals", "3", "--colors", ",".join(colours))

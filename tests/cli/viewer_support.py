@@ -92,7 +92,8 @@ def run(vumamap, *args):
 
 
 def cli_legend(vumamap, mdf, options):
-    return legend_rows(run(vumamap, "legend", mdf, *options))
+    """The legend table with the bounds as the legend holds them, as the viewer gives them."""
+    return legend_rows(run(vumamap, "legend", mdf, "--exact", *options))
 
 
 def cli_fills(vumamap, mdf, options):
