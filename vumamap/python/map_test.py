@@ -133,7 +133,8 @@ def test_the_legend_equals_the_command_lines(sample_mdf, cli):
     setting = {"var": "SID79", "var2": "BIR79", "calc": "ratio", "method": "jenks",
                "intervals": 6, "palette": "YlOrRd"}
     args = [f"--{k}={v}" for k, v in setting.items()]
-    lines = cli("legend", sample_mdf, *args).splitlines()
+    # --exact: the bounds as the legend holds them, not rounded to 12 digits for reading.
+    lines = cli("legend", sample_mdf, "--exact", *args).splitlines()
     assert lines[0] == "range\tlow\thigh\tcount\tcolor"
     expected = [line.split("\t") for line in lines[1:]]
     rows = vumamap.read(sample_mdf).legend(**setting)
