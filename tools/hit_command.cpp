@@ -74,7 +74,7 @@ int RunHit(const Options& o) {
     if (o.point == PointKind::kLonLat) pt = map.ToDrawingPoint(x, y, area);
     if (!AreaContains(area, pt)) continue;
     ++found;
-    std::printf("%s\t%s", render::CodesText(area->GetArea()).c_str(),
+    std::printf("%s\t%s", map.Identifier(*area).c_str(),
                 area->GetName().ToUtf8().c_str());
     if (map.HasData()) std::printf("\t%s", map.Map().GetDataStr(area).ToUtf8().c_str());
     std::printf("\n");

@@ -47,6 +47,10 @@ int RunImport(const Options& o) {
   ItemProgress progress("Importing " + source);
   import::ImportOptions io = ImportOptionsOf(o, progress);
   import::ImportResult result = import::Import(source, io);
+  if (!o.data.empty() && result.data->GetNumVars() == 0)
+    throw Failure(source + " has no numeric field, so no data file is written (nothing is): " +
+                  "import the map without --data and join a table to it, e.g. vumamap join " +
+                  o.output + " TABLE.csv -o " + o.data + " --key COLUMN");
 
   import::Outputs outputs;
   outputs.map = o.output;

@@ -234,10 +234,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "also draw the boundaries of the areas of this upper level,\n"
        "thicker (e.g. states over counties: --borders 1)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--borders", v); }},
-      {"--labels", nullptr, "[value]", kDrawOptions,
-       "write each area's name (or value) inside it, where it fits",
+      {"--labels", nullptr, "[value|code]", kDrawOptions,
+       "write each area's name (or value, or identifier) inside it, where it fits",
        [](Options& o, const std::string& v) { StoreStyle(o, "--labels", v); },
-       "name|value"},
+       "name|value|code"},
       {"--lonlat", nullptr, nullptr, kPointOptions,
        "X Y are a longitude and a latitude (on a map without them: its\n"
        "own coordinates), placed by the map's projection",

@@ -104,7 +104,7 @@ class ServeTest(unittest.TestCase):
         for name, (codes, (x, y), value) in points.items():
             with self.subTest(county=name):
                 hit = self.ok("api/hit", {"x": x, "y": y})
-                self.assertEqual(hit["areas"], [{"codes": codes, "name": name, "value": value}])
+                self.assertEqual(hit["areas"], [{"codes": codes, "id": codes, "name": name, "value": value}])
                 # At the state's level the point lies in the state.
                 state = self.ok("api/hit", {"x": x, "y": y, "level": 1})
                 self.assertEqual([a["codes"] for a in state["areas"]], ["37"])
@@ -130,7 +130,7 @@ class ServeTest(unittest.TestCase):
              "BIR74, SID74, NWBIR74, BIR79, SID79, NWBIR79)"),
             ("api/scene", {"var2": "BIR74"}, "var2 needs calc"),
             ("api/scene", {"zoom": "37 999"}, "no area has the codes 37 999"),
-            ("api/scene", {"zoom": "abc"}, "zoom codes are written like \"37\" or \"37 1\", not 'abc'"),
+            ("api/scene", {"zoom": "abc"}, "no area has the identifier or name 'abc'"),
             ("api/scene", {"px": "99999"}, "px wants a whole number from 0 to 16000, not '99999'"),
             ("api/scene", {"zoom": "37", "level": "0"}, "no area at level 0 under 'North Carolina'"),
             ("api/scene", {"bogus": "1"}, "unknown parameter 'bogus'"),

@@ -52,15 +52,19 @@ int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
 
   // Also after a failed read: what was read is linked, marked, normalized and checked.
   m_bFloatCoords = 1;
-  InitParents(nullptr);
-  InitLevels(0);
-  PrepareLevelDrawing(1);
+  LinkLoadedTree();
   NormalizeCoords();
   CheckForMissingPolygons(m_rectBound);
   spec.Close();
 
   RecordFileStatus(csFile);
   return r;
+}
+
+void CVUMAMap::LinkLoadedTree() {
+  InitParents(nullptr);
+  InitLevels(0);
+  PrepareLevelDrawing(1);
 }
 
 void CVUMAMap::RecordFileStatus(const CString& csFile) {
@@ -98,9 +102,7 @@ int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
       return 0;
     }
     m_bFloatCoords = bLoadFloat;
-    InitParents(nullptr);
-    InitLevels(0);
-    PrepareLevelDrawing(1);
+    LinkLoadedTree();
     ar.Close();
   }
   file.Close();

@@ -72,6 +72,9 @@ class VUMAMAP_API CVUMAMap : public CMapOb {
   // Normalizes the whole tree in the draw root's frame, projecting a longitude-and-latitude map.
   using CMapOb::NormalizeCoords;
   void NormalizeCoords();
+  // What every load does with the tree it read: parents and depths linked, the areas of
+  // depth 1 marked for drawing. A host that builds a tree itself calls it as a load would.
+  void LinkLoadedTree();
 
   // Drawing levels and zoom.
   void PrepareLevelDrawing(int level);

@@ -133,7 +133,7 @@ class Scratch {
 }  // namespace
 
 std::string CodeTablePath(const std::string& mapPath) {
-  return internal::WithoutExtension(mapPath) + ".codes.tsv";
+  return IdentifierTable::PathBeside(mapPath);
 }
 
 std::vector<std::string> OutputFiles(const CVUMAMap& map, const CVUMAData* data,

@@ -1,6 +1,6 @@
 // Writing what an import or a join built, all or nothing: the map file, the compiled map file,
 // the map data file (with the compiled map file beside it that its reader loads) and the
-// table of numbered values, each through the library's own writer.
+// table of identifiers, each through the library's own writer.
 #pragma once
 
 #include <string>
@@ -17,11 +17,11 @@ struct Outputs {
   std::string map;       // the map file (SaveMap)
   std::string compiled;  // the compiled map file (SaveMpc)
   std::string data;      // the map data file (SaveMdf, which writes its compiled map file too)
-  std::string codes;     // the table of numbered values (CodeTablePath of the map file)
+  std::string codes;     // the table of identifiers (CodeTablePath of the map file)
 };
 
-// Where an import writes the table of numbered values beside a map file: its path with the
-// extension ".codes.tsv" instead of ".map", where a join looks for it.
+// Where an import writes the table of identifiers beside a map file (IdentifierTable): its
+// path with the extension ".codes.tsv" instead of ".map", where a join and the hosts look.
 VUMAMAP_API std::string CodeTablePath(const std::string& mapPath);
 
 // Every file that WriteOutputs writes for `outputs`, the data file's compiled map file

@@ -12,6 +12,7 @@
 #include "vumamap/import/internal/coordinate_system.h"
 #include "vumamap/import/internal/gdal_scope.h"
 #include "vumamap/import/internal/imported_map.h"
+#include "vumamap/import/internal/map_data_links.h"
 #include "vumamap/import/internal/ring_reader.h"
 
 namespace vuma::import {
@@ -158,49 +159,53 @@ void AddToArea(AreaBuilder::Area& area, bool isNew, internal::FeatureRings& ring
   }
 }
 
-}  // namespace
+// What reading the features needs to know of the layer: its levels and its variables.
+struct LayerPlan {
+  std::vector<LevelField> levels;
+  std::vector<LevelColumn> columns;
+  std::vector<LevelKeys> keys;
+  std::vector<int> varFields;
+  std::vector<OGRFieldType> varTypes;
+  std::vector<int> maxDecimals;
+};
 
-ImportResult Import(const std::string& source, const ImportOptions& o) {
-  const auto start = std::chrono::steady_clock::now();
-  internal::GdalScope gdal;
-  GDALDatasetUniquePtr ds(GDALDataset::Open(
-      source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
-  if (!ds) throw ImportError(gdal.WithLastError("cannot open " + source + " as a vector source"));
-
-  ImportResult result;
-  ImportReport& report = result.report;
+// The source's format, layers and files, and the layer chosen.
+OGRLayer& DescribeSource(GDALDataset& ds, const std::string& source, const ImportOptions& o,
+                         ImportReport& report) {
   report.source = source;
-  if (GDALDriver* driver = ds->GetDriver()) {
+  if (GDALDriver* driver = ds.GetDriver()) {
     const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
     report.driver = longName != nullptr ? longName : driver->GetDescription();
   }
-  for (int i = 0; i < ds->GetLayerCount(); ++i) report.layers.push_back(ds->GetLayer(i)->GetName());
-  if (char** files = ds->GetFileList()) {
+  for (int i = 0; i < ds.GetLayerCount(); ++i) report.layers.push_back(ds.GetLayer(i)->GetName());
+  if (char** files = ds.GetFileList()) {
     for (char** f = files; *f != nullptr; ++f) report.sourceFiles.push_back(*f);
     CSLDestroy(files);
   }
-  OGRLayer* layer = ChooseLayer(*ds, o.layer, source);
+  OGRLayer* layer = ChooseLayer(ds, o.layer, source);
   report.layer = layer->GetName();
-  OGRFeatureDefn& defn = *layer->GetLayerDefn();
-  if (defn.GetGeomFieldCount() == 0)
+  if (layer->GetLayerDefn()->GetGeomFieldCount() == 0)
     throw ImportError("the layer " + report.layer + " of " + source +
                       " has no geometry: it is a table, to be joined to a map's areas");
+  return *layer;
+}
 
-  // The levels: the user's, or one coded by a field or by the feature order.
-  std::vector<LevelField> levels = o.levels;
-  if (levels.empty())
-    levels.push_back({o.codeField.empty() ? report.layer : o.codeField, o.codeField, ""});
+// The levels: the user's, or one coded by a field or by the feature order.
+void PlanLevels(const OGRFeatureDefn& defn, const ImportOptions& o, LayerPlan& plan,
+                ImportReport& report) {
+  plan.levels = o.levels;
+  if (plan.levels.empty())
+    plan.levels.push_back({o.codeField.empty() ? report.layer : o.codeField, o.codeField, ""});
   else if (!o.codeField.empty())
     throw ImportError("the codes come from the levels' fields; --code goes without --levels");
   if (!o.nameField.empty()) {
-    if (!levels.back().nameField.empty() && levels.back().nameField != o.nameField)
-      throw ImportError("the deepest level's names are given twice: " +
-                        levels.back().nameField + " and " + o.nameField);
-    levels.back().nameField = o.nameField;
+    LevelField& deepest = plan.levels.back();
+    if (!deepest.nameField.empty() && deepest.nameField != o.nameField)
+      throw ImportError("the deepest level's names are given twice: " + deepest.nameField +
+                        " and " + o.nameField);
+    deepest.nameField = o.nameField;
   }
-  std::vector<LevelColumn> columns;
-  std::vector<LevelKeys> keys;
-  for (const LevelField& level : levels) {
+  for (const LevelField& level : plan.levels) {
     LevelColumn column;
     LevelKeys info;
     info.name = NameText(level.level.c_str());
@@ -214,130 +219,155 @@ ImportResult Import(const std::string& source, const ImportOptions& o) {
     }
     if (!level.nameField.empty()) column.nameIndex = FieldIndex(defn, level.nameField, report.layer);
     info.kind = column.kind;
-    columns.push_back(column);
-    keys.push_back(info);
+    plan.columns.push_back(column);
+    plan.keys.push_back(info);
     report.levelNames.push_back(info.name);
   }
+}
 
-  const std::vector<int> varFields = VariableFields(defn, o, columns, report.layer);
-  std::vector<OGRFieldType> varTypes;
-  std::vector<int> maxDecimals;
-  for (const int index : varFields) {
+// The variables' fields, types and the most decimals their values may keep.
+void PlanVariables(const OGRFeatureDefn& defn, const ImportOptions& o, LayerPlan& plan,
+                   ImportReport& report) {
+  plan.varFields = VariableFields(defn, o, plan.columns, report.layer);
+  for (const int index : plan.varFields) {
     const OGRFieldDefn* field = defn.GetFieldDefn(index);
-    varTypes.push_back(field->GetType());
+    plan.varTypes.push_back(field->GetType());
     const int precision = field->GetPrecision();
-    maxDecimals.push_back(field->GetType() != OFTReal ? 0
-                          : precision > 0             ? std::min(precision, kMaxDecimals)
-                                                      : kMaxDecimals);
+    plan.maxDecimals.push_back(field->GetType() != OFTReal ? 0
+                               : precision > 0             ? std::min(precision, kMaxDecimals)
+                                                           : kMaxDecimals);
     report.variables.push_back(field->GetNameRef());
   }
+}
 
-  internal::CoordinateSystem coordinates(layer->GetSpatialRef(), o.sourceCrs, o.project);
-  report.coordinates = coordinates.Kind();
-  report.crs = coordinates.SourceText();
-  report.targetCrs = coordinates.TargetText();
-  internal::RingReader reader(coordinates);
-  AreaBuilder builder(keys, static_cast<int>(varFields.size()));
+// One feature's rings and values into its area; features without polygons are counted.
+void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
+                internal::RingReader& reader, AreaBuilder& builder,
+                std::vector<std::string>& featureKeys, ImportReport& report) {
+  const OGRGeometry* geometry = feature.GetGeometryRef();
+  internal::FeatureRings rings;
+  const internal::RingReader::Kind kind = reader.Read(geometry, rings);
+  if (kind == internal::RingReader::Kind::kEmpty) {
+    report.withoutGeometry.Add(FeatureText(index));
+    return;
+  }
+  if (kind == internal::RingReader::Kind::kOther) {
+    report.notPolygons.Add(FeatureText(index) + " (" + geometry->getGeometryName() + ")");
+    return;
+  }
+  for (std::size_t l = 0; l < plan.columns.size(); ++l) {
+    if (KeyOf(feature, plan.columns[l], index, featureKeys[l])) continue;
+    // An area of its own, drawn without data unless the feature has values.
+    featureKeys[l] = internal::MissingKey(index);
+    report.withoutCode.Add(FeatureText(index) + " (" + plan.levels[l].codeField + ")");
+  }
+  const std::string problem = reader.Problem(*geometry);
+  if (!problem.empty()) report.invalid.Add(FeatureText(index) + ": " + problem);
+  if (rings.droppedRings > 0)
+    report.droppedRings.Add(FeatureText(index) + ": " + std::to_string(rings.droppedRings) +
+                            (rings.droppedRings == 1 ? " ring (" : " rings (first: ") +
+                            rings.dropReason + ")");
+  report.polygons += static_cast<long long>(rings.outer.size() + rings.holes.size());
+  report.holes += static_cast<long long>(rings.holes.size());
+  report.points += rings.points;
+  report.droppedPoints += rings.droppedPoints;
 
-  const long long total = layer->GetFeatureCount(FALSE);
-  layer->ResetReading();
+  bool isNew = false;
+  AreaBuilder::Area& area = builder.Find(featureKeys, index, isNew);
+  for (std::size_t l = 0; l + 1 < plan.columns.size(); ++l) {
+    if (plan.columns[l].nameIndex >= 0 && feature.IsFieldSetAndNotNull(plan.columns[l].nameIndex))
+      builder.NameGroup(featureKeys, static_cast<int>(l),
+                        NameText(feature.GetFieldAsString(plan.columns[l].nameIndex)));
+  }
+  AddToArea(area, isNew, rings, feature, plan.columns, plan.varFields, plan.varTypes);
+}
+
+// Every feature of the layer, with progress and cancel.
+void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& reader,
+                  AreaBuilder& builder, const ImportOptions& o, internal::GdalScope& gdal,
+                  ImportReport& report) {
+  const long long total = layer.GetFeatureCount(FALSE);
+  layer.ResetReading();
   long long index = 0;
-  std::vector<std::string> featureKeys(columns.size());
+  std::vector<std::string> featureKeys(plan.columns.size());
   for (;;) {
     if (index % kProgressEvery == 0 && o.progress && !o.progress(index, total)) throw Cancelled();
     CPLErrorReset();
-    OGRFeatureUniquePtr feature(layer->GetNextFeature());
+    OGRFeatureUniquePtr feature(layer.GetNextFeature());
     if (!feature) {
       if (CPLGetLastErrorType() >= CE_Failure)
-        throw ImportError(gdal.WithLastError(source + ": reading failed after " +
+        throw ImportError(gdal.WithLastError(report.source + ": reading failed after " +
                                              FeatureText(index)));
       break;
     }
     ++index;
-    const OGRGeometry* geometry = feature->GetGeometryRef();
-    internal::FeatureRings rings;
-    const internal::RingReader::Kind kind = reader.Read(geometry, rings);
-    if (kind == internal::RingReader::Kind::kEmpty) {
-      report.withoutGeometry.Add(FeatureText(index));
-      continue;
-    }
-    if (kind == internal::RingReader::Kind::kOther) {
-      report.notPolygons.Add(FeatureText(index) + " (" + geometry->getGeometryName() + ")");
-      continue;
-    }
-    bool coded = true;
-    for (std::size_t l = 0; l < columns.size() && coded; ++l) {
-      coded = KeyOf(*feature, columns[l], index, featureKeys[l]);
-      if (!coded)
-        report.withoutCode.Add(FeatureText(index) + " (" + levels[l].codeField + ")");
-    }
-    if (!coded) continue;
-
-    const std::string problem = reader.Problem(*geometry);
-    if (!problem.empty()) report.invalid.Add(FeatureText(index) + ": " + problem);
-    if (rings.droppedRings > 0)
-      report.droppedRings.Add(FeatureText(index) + ": " + std::to_string(rings.droppedRings) +
-                              (rings.droppedRings == 1 ? " ring (" : " rings (first: ") +
-                              rings.dropReason + ")");
-    report.polygons += static_cast<long long>(rings.outer.size() + rings.holes.size());
-    report.holes += static_cast<long long>(rings.holes.size());
-    report.points += rings.points;
-    report.droppedPoints += rings.droppedPoints;
-
-    bool isNew = false;
-    AreaBuilder::Area& area = builder.Find(featureKeys, index, isNew);
-    for (std::size_t l = 0; l + 1 < columns.size(); ++l) {
-      if (columns[l].nameIndex >= 0 && feature->IsFieldSetAndNotNull(columns[l].nameIndex))
-        builder.NameGroup(featureKeys, static_cast<int>(l),
-                          NameText(feature->GetFieldAsString(columns[l].nameIndex)));
-    }
-    AddToArea(area, isNew, rings, *feature, columns, varFields, varTypes);
+    AddFeature(*feature, index, plan, reader, builder, featureKeys, report);
   }
   report.features = index;
   if (o.progress && !o.progress(index, total)) throw Cancelled();
+}
 
+// The document and its data from the areas, in the state a map load leaves them.
+void BuildDocument(AreaBuilder& builder, const LayerPlan& plan, const ImportOptions& o,
+                   ImportResult& result) {
+  ImportReport& report = result.report;
   auto map = std::make_unique<internal::ImportedMap>();
   auto data = std::make_unique<CVUMAData>();
-  const int nVars = static_cast<int>(varFields.size());
+  const int nVars = static_cast<int>(plan.varFields.size());
   data->SetNumVars(nVars);
   data->SetNumVarEntries(nVars + 1);
   for (int v = 0; v < nVars; ++v)
     data->SetVarName(v, CVUMAString(CString(report.variables[static_cast<std::size_t>(v)])));
-  builder.Build(*map, *data, report, result.numbered, maxDecimals);
-  if (map->GetNumChildren() == 0)
-    throw ImportError("the layer " + report.layer + " of " + source + " gives no polygon (" +
-                      std::to_string(report.features) + " features, " +
+  builder.Build(*map, *data, report, result.numbered, plan.maxDecimals);
+  if (report.polygons == 0)
+    throw ImportError("the layer " + report.layer + " of " + report.source +
+                      " gives no polygon (" + std::to_string(report.features) + " features, " +
                       std::to_string(report.withoutGeometry.count) + " without geometry, " +
-                      std::to_string(report.notPolygons.count) + " not polygons, " +
-                      std::to_string(report.withoutCode.count) + " without a code)");
+                      std::to_string(report.notPolygons.count) + " not polygons)");
 
   const std::string mapName = NameText((o.mapName.empty() ? report.layer : o.mapName).c_str());
   map->SetName(CVUMAString(CString(mapName)));
   map->AddLevelName(CVUMAString(CString(mapName)));
   for (const std::string& name : report.levelNames) map->AddLevelName(CVUMAString(CString(name)));
   map->SetLongLat(report.coordinates == Coordinates::kLongLat ? 1 : 0);
-  // The state a map load leaves: links, drawing level 1, drawing coordinates, and the map's
-  // drawing rectangle for the groups, which have no polygons of their own.
-  map->InitParents(nullptr);
-  map->InitLevels(0);
-  map->PrepareLevelDrawing(1);
+  map->LinkLoadedTree();
   map->NormalizeCoords();
+  // The groups, which have no polygons of their own, take the map's drawing rectangle, as in
+  // a load; the import reports its areas without polygons itself.
   CRect whole = map->GetBoundRect();
   for (int i = 0; i < map->GetNumChildren(); ++i) map->GetChild(i)->CheckForMissingPolygons(whole);
+  internal::LinkData(*map, *data, static_cast<int>(plan.levels.size()), map->GetName());
+  result.map = std::move(map);
+  result.data = std::move(data);
+}
 
-  data->SetNumDataLevels(static_cast<int>(levels.size()));
-  data->SetMapLabel(CVUMAString(CString(mapName)));
-  data->SetNoValue(CVUMAString(L"NA"));
-  data->SetThousand(L',');
-  data->SetDecimal(L'.');
-  data->m_pMap = map.get();
-  map->m_pMapData = data.get();
-  map->SetAreaDataPointers(data.get());
+}  // namespace
+
+ImportResult Import(const std::string& source, const ImportOptions& o) {
+  const auto start = std::chrono::steady_clock::now();
+  internal::GdalScope gdal;
+  GDALDatasetUniquePtr ds(GDALDataset::Open(
+      source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
+  if (!ds) throw ImportError(gdal.WithLastError("cannot open " + source + " as a vector source"));
+
+  ImportResult result;
+  ImportReport& report = result.report;
+  OGRLayer& layer = DescribeSource(*ds, source, o, report);
+  LayerPlan plan;
+  PlanLevels(*layer.GetLayerDefn(), o, plan, report);
+  PlanVariables(*layer.GetLayerDefn(), o, plan, report);
+
+  internal::CoordinateSystem coordinates(layer.GetSpatialRef(), o.sourceCrs, o.project);
+  report.coordinates = coordinates.Kind();
+  report.crs = coordinates.SourceText();
+  report.targetCrs = coordinates.TargetText();
+  internal::RingReader reader(coordinates);
+  AreaBuilder builder(plan.keys, static_cast<int>(plan.varFields.size()));
+  ReadFeatures(layer, plan, reader, builder, o, gdal, report);
+  BuildDocument(builder, plan, o, result);
 
   report.warnings = gdal.Warnings();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.map = std::move(map);
-  result.data = std::move(data);
   return result;
 }
 

@@ -124,8 +124,9 @@ TEST_P(SourceImport, BuildsTheTreeRingsAndData) {
   EXPECT_EQ(vumatest::Utf8(map.GetLevelName(1)), "State");
   EXPECT_EQ(vumatest::Utf8(map.GetLevelName(2)), "County");
 
-  // The states' text codes numbered in sorted order, the counties' integers as they are.
-  ASSERT_EQ(map.GetNumChildren(), 2);
+  // The states' text codes numbered in sorted order, the counties' integers as they are; the
+  // feature without a state's code a state of its own after them.
+  ASSERT_EQ(map.GetNumChildren(), 3);
   CMapOb& alfa = *map.GetChild(0);
   CMapOb& bravo = *map.GetChild(1);
   EXPECT_EQ(vumatest::Utf8(alfa.GetName()), "Alfa");
@@ -143,6 +144,12 @@ TEST_P(SourceImport, BuildsTheTreeRingsAndData) {
   EXPECT_EQ(vumatest::Utf8(cedar.GetArea().GetAreasStr()), "2 3");
   EXPECT_EQ(cedar.GetParent(), &bravo);
   EXPECT_EQ(cedar.GetLevel(), 2);
+  CMapOb& uncoded = *map.GetChild(2);
+  EXPECT_EQ(vumatest::Utf8(uncoded.GetName()), "feature 6");
+  EXPECT_EQ(vumatest::Utf8(uncoded.GetArea().GetAreasStr()), "3");
+  ASSERT_EQ(uncoded.GetNumChildren(), 1);
+  EXPECT_EQ(vumatest::Utf8(uncoded.GetChild(0)->GetName()), "Codeless");
+  EXPECT_EQ(vumatest::Utf8(uncoded.GetChild(0)->GetArea().GetAreasStr()), "3 5");
 
   // Closing and repeated points dropped, four decimals kept, the hole after its outer ring,
   // the two features of Aspen one area.
@@ -162,11 +169,11 @@ TEST_P(SourceImport, BuildsTheTreeRingsAndData) {
   EXPECT_EQ(r.report.withoutGeometry.count, 1);
   EXPECT_EQ(r.report.withoutGeometry.examples, std::vector<std::string>{"feature 5"});
   EXPECT_EQ(r.report.withoutCode.count, 1);
-  EXPECT_EQ(r.report.polygons, 6);
+  EXPECT_EQ(r.report.polygons, 7);
   EXPECT_EQ(r.report.holes, 1);
-  EXPECT_EQ(r.report.points, 24);
+  EXPECT_EQ(r.report.points, 28);
   EXPECT_EQ(r.report.droppedPoints, 1);
-  EXPECT_EQ(r.report.areasPerLevel, (std::vector<int>{2, 3}));
+  EXPECT_EQ(r.report.areasPerLevel, (std::vector<int>{3, 4}));
   EXPECT_EQ(r.report.conflictingValues.count, 1);
 
   // Variables: every numeric field but the code's; decimals the fewest that write the values,
@@ -180,9 +187,10 @@ TEST_P(SourceImport, BuildsTheTreeRingsAndData) {
   EXPECT_EQ(data.GetVarDecs(1), 2);
   EXPECT_EQ(data.GetVarDecs(2), 6);
   EXPECT_EQ(data.GetNumDataLevels(), 2);
-  ASSERT_EQ(data.GetNumAreas(), 3);
-  const double expected[3][3] = {{100, 1.5, 0.5}, {200, NO_VALUE, 0.333333}, {300, 0.25, 0.1}};
-  for (int a = 0; a < 3; ++a) {
+  ASSERT_EQ(data.GetNumAreas(), 4);
+  const double expected[4][3] = {
+      {100, 1.5, 0.5}, {200, NO_VALUE, 0.333333}, {300, 0.25, 0.1}, {1, 1, 1}};
+  for (int a = 0; a < 4; ++a) {
     for (int v = 0; v < 3; ++v)
       EXPECT_EQ(data.GetAreaData(a).GetValue(v), expected[a][v]) << "area " << a << " var " << v;
   }
@@ -246,6 +254,10 @@ struct CodeCase {
   std::vector<importtest::Value> values;  // one feature each
   bool byOrder;
   std::vector<long> codes;  // the areas' codes in feature order
+  // The identifiers kept (text=code), and why the level was numbered (part of the report's
+  // line); empty: none.
+  std::vector<std::string> kept = {};
+  std::string why = "";
 };
 
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
@@ -281,6 +293,16 @@ TEST_P(CodeImport, GivesTheCodes) {
     ASSERT_NE(found, nullptr) << "feature " << i + 1;
     EXPECT_EQ(found->GetArea().GetCode(0), c.codes[i]) << "feature " << i + 1;
   }
+  if (!c.kept.empty()) {
+    std::vector<std::string> kept;
+    for (const auto& n : r.numbered) kept.push_back(n.value + "=" + std::to_string(n.code));
+    EXPECT_EQ(kept, c.kept);
+  }
+  if (!c.why.empty()) {
+    ASSERT_EQ(r.report.numberedLevels.size(), 1u);
+    EXPECT_NE(r.report.numberedLevels[0].find(c.why), std::string::npos)
+        << r.report.numberedLevels[0];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {3, 1, 2, 3}},
         CodeCase{"IntegersTooLarge", OFTInteger64, {Int(5000000000LL), Int(7)}, false, {2, 1}},
         CodeCase{"NoCodeSwallowed", OFTInteger, {Int(-99999999), Int(3)}, false, {1, 2}},
-        CodeCase{"FeatureOrder", OFTString, {Text("x"), Text("y")}, true, {1, 2}}),
+        CodeCase{"FeatureOrder", OFTString, {Text("x"), Text("y")}, true, {1, 2}},
+        CodeCase{"DigitTextsAreTheirNumbers", OFTString, {Text("01001"), Text("06"), Text("06")},
+                 false, {1001, 6, 6}, {"01001=1001", "06=6"}},
+        CodeCase{"DigitTextsGivingOneNumber", OFTString, {Text("1001"), Text("01001")}, false,
+                 {2, 1}, {}, "'1001' and '01001' give the same number"},
+        CodeCase{"DigitTextTooLarge", OFTString, {Text("7"), Text("99999999999")}, false,
+                 {1, 2}, {}, "'99999999999' is too large"},
+        CodeCase{"DigitTextsAndOthers", OFTString, {Text("12"), Text("X")}, false, {1, 2}, {},
+                 "digit texts such as '12' and others such as 'X'"},
+        CodeCase{"MissingCodesAfterTheHighest", OFTInteger, {Null(), Int(4), Null()}, false,
+                 {5, 4, 6}},
+        CodeCase{"MissingTextCode", OFTString, {Text("b"), Null()}, false, {1, 2}}),
     [](const ::testing::TestParamInfo<CodeCase>& info) { return info.param.name; });
 
 TEST(SourceImportNumbering, NumbersTextsWithinTheirParent) {
@@ -330,7 +363,16 @@ TEST(SourceImportReport, SkipsCountsAndKeepsWhatItCan) {
   o.codeField = "ID";
   const ImportResult r = vuma::import::Import(dir.Path("bad.geojson"), o);
   const vuma::import::ImportReport& rep = r.report;
-  EXPECT_EQ(r.map->GetNumChildren(), 1);
+  // The area whose ring collapsed keeps its place and its record, drawn by no polygon; the
+  // feature without a code is an area of its own, after the highest code.
+  ASSERT_EQ(r.map->GetNumChildren(), 3);
+  const CMapOb& collapsed = *r.map->GetChild(1);
+  EXPECT_EQ(collapsed.GetArea().GetCode(0), 2);
+  EXPECT_EQ(collapsed.GetNumPolygons(), 0);
+  EXPECT_NE(collapsed.GetAreaData(), nullptr);
+  EXPECT_EQ(r.map->GetChild(2)->GetArea().GetCode(0), 3);
+  EXPECT_EQ(vumatest::Utf8(r.map->GetChild(2)->GetName()), "feature 5");
+  EXPECT_EQ(r.data->GetNumAreas(), 3);
   // The collapsed ring is invalid too, besides being dropped.
   EXPECT_EQ(rep.invalid.count, 2);
   ASSERT_EQ(rep.invalid.examples.size(), 2u);

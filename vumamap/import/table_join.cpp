@@ -260,6 +260,14 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
     rowOf[*area] = static_cast<long long>(r);
     ++report.matched;
   }
+  if (report.matched == 0)
+    throw ImportError("no row of " + tablePath + " names an area of " + mapPath + " at level " +
+                      std::to_string(depth) + " (" + report.levelName + "): " +
+                      std::to_string(report.unmatchedKeys.count) + " keys unmatched" +
+                      (report.unmatchedKeys.examples.empty()
+                           ? std::string()
+                           : ", e.g. " + report.unmatchedKeys.examples[0]) +
+                      "; nothing written");
   for (std::size_t a = 0; a < areas.size(); ++a) {
     if (rowOf[a] < 0)
       report.areasWithoutRow.Add("'" + areas[a]->GetName().ToUtf8() + "' (" +

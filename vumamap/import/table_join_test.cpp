@@ -255,6 +255,10 @@ TEST(TableJoinErrors, SaysWhatIsWrong) {
             "the table gives 3 keys, but the map " + map + " has 2 levels");
   EXPECT_EQ(message(Keys({"S"}), dir.Path("none.csv")),
             "cannot open the table " + dir.Path("none.csv"));
+  // A join whose outcome is empty is no join.
+  EXPECT_EQ(message(Keys({"S", "C"}), dir.Write("v.csv", "S,C,V\n99,1,5\n99,2,6\n")),
+            "no row of " + dir.Path("v.csv") + " names an area of " + map +
+                " at level 2 (County): 2 keys unmatched, e.g. row 1: '99 / 1'; nothing written");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
     SceneArea a;
     a.area = area;
     a.name = area->GetName().ToUtf8();
-    a.codes = CodesText(area->GetArea());
+    a.codes = map.Identifier(*area);
     a.rings = RingsOf(area);
     if (area->GetNumPolygons() == 0 && area->GetNumChildren() > 0) a.outline = outlines.Of(*area);
     a.tooltip = a.codes.empty() ? a.name : a.name + " (" + a.codes + ")";
@@ -81,6 +81,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
       a.fill = area->GetColor();
     }
     if (style.labels == LabelText::kName) a.label = a.name;
+    if (style.labels == LabelText::kCode) a.label = a.codes;
     if (style.labels == LabelText::kValue && HasValue(map.Data(), area)) a.label = a.value;
     scene.areas.push_back(std::move(a));
   }

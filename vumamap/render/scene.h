@@ -20,7 +20,7 @@ namespace vuma::render {
 struct SceneArea {
   const CMapOb* area = nullptr;
   std::string name;
-  std::string codes;    // as CodesText gives them
+  std::string codes;    // the identifier, as ThematicMap::Identifier gives it
   std::string value;    // the value text of the data (GetDataStr); empty for a map alone
   std::string tooltip;  // "name (codes): value"; no brackets for the whole map, which has none
   bool filled = false;  // false: outline only
@@ -62,7 +62,7 @@ struct Scene {
 };
 
 // What the labels of the areas say.
-enum class LabelText { kNone, kName, kValue };
+enum class LabelText { kNone, kName, kValue, kCode };
 
 // What a host may choose about a picture beyond the theme: texts in place of the defaults,
 // the outline and the page colour.

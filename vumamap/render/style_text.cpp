@@ -10,8 +10,9 @@ namespace {
 LabelText ParseLabels(const std::string& name, const std::string& value) {
   if (value.empty() || value == "name") return LabelText::kName;
   if (value == "value") return LabelText::kValue;
+  if (value == "code") return LabelText::kCode;
   if (value == "none") return LabelText::kNone;
-  throw SettingError(name + " wants name, value or none, not '" + value + "'");
+  throw SettingError(name + " wants name, value, code or none, not '" + value + "'");
 }
 
 double ParseOutlineWidth(const std::string& name, const std::string& value) {

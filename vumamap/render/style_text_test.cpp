@@ -42,6 +42,8 @@ TEST(StyleText, LabelsOfNamesWithoutAValueAndNoneTurnsThemOff) {
   EXPECT_EQ(LabelText::kName, style.labels);
   SetStylePart(style, page, "labels", "none", "");
   EXPECT_EQ(LabelText::kNone, style.labels);
+  SetStylePart(style, page, "labels", "code", "");
+  EXPECT_EQ(LabelText::kCode, style.labels);
 }
 
 TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
@@ -57,7 +59,7 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
                         Case{"height", "20001", "--height"},
                         Case{"dpi", "23", "--dpi"},
                         Case{"borders", "8", "--borders"},
-                        Case{"labels", "codes", "--labels wants name, value or none"}}) {
+                        Case{"labels", "codes", "--labels wants name, value, code or none"}}) {
     SCOPED_TRACE(c.part);
     Style style;
     Page page;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/area_finder.h"
 #include "vumamap/render/centered_breaks.h"
 #include "vumamap/render/message_text.h"
 #include "vumamap/render/number_text.h"
@@ -101,6 +102,7 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
       const std::string why = WhyUnreadable(path);
       throw LoadError(path + ": map not loaded" + why, why.empty());
     }
+    LoadIdentifiers(IdentifierTable::PathBeside(path));
     LoadedFrame();
     return;
   }
@@ -131,7 +133,17 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   }
   if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
+  LoadIdentifiers(Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile())) + ".codes.tsv");
   LoadedFrame();
+}
+
+void ThematicMap::LoadIdentifiers(const std::string& path) {
+  std::string error;
+  if (!m_identifiers.Read(path, error)) throw LoadError(error);
+}
+
+std::string ThematicMap::Identifier(const CMapOb& area) const {
+  return IdentifierText(m_identifiers, area.GetArea());
 }
 
 void ThematicMap::LoadMapCoordinates() {
@@ -267,13 +279,7 @@ std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
   if (view.zoom.empty()) {
     m_map->ZoomTo(m_map.get());
   } else {
-    const std::optional<CAreaStruct> code = ParseCodes(view.zoom);
-    if (!code)
-      throw SettingError("zoom codes are written like \"37\" or \"37 1\", not '" + view.zoom +
-                         "'");
-    CMapOb* area = nullptr;
-    if (!m_map->Find(*code, area)) throw SettingError("no area has the codes " + view.zoom);
-    m_map->ZoomTo(area);
+    m_map->ZoomTo(FindArea(*m_map, m_identifiers, view.zoom));
   }
   int level = view.level;
   if (level < 0 && view.zoom.empty()) {

@@ -88,7 +88,9 @@ struct ThemeFacts {
 // Where on the map.
 struct View {
   int level = -1;    // -1: the level of the data's codes, or the deepest level of a map
-  std::string zoom;  // the codes of the zoom root, e.g. "37" or "37 1"; empty: the whole map
+  // The zoom root by identifier, codes or name (FindArea): "06", "37 1", "Texas/Travis";
+  // empty: the whole map.
+  std::string zoom;
   // Make the drawing coordinates for this view from the map coordinates (see ApplyView).
   // Off, they stay those of the load in every view, for a host that keeps the points of one
   // view with another.
@@ -118,7 +120,8 @@ class VUMAMAP_API ThematicMap {
   // (with map coordinates when bLoadFloat). Messages go through the message-box handler;
   // quiet passes the data reader's quiet flag. Raises LoadError with the data reader's reason
   // on one line, the paths it looked at for a map it did not find, and why a map it found
-  // could not be read when that is plain (a folder, a file it may not read).
+  // could not be read when that is plain (a folder, a file it may not read), and for a table
+  // of identifiers beside the map that is damaged.
   void Load(const std::string& path, bool quiet, int bLoadFloat);
 
   // Takes a document built in memory (an import's, say) in place of a load, as if loaded
@@ -174,6 +177,11 @@ class VUMAMAP_API ThematicMap {
   // user's colours, kPaletteOutlineColor for a standard palette.
   COLORREF OutlineColor();
 
+  // An area's identifier as the map's source wrote it (the table beside the map, read by the
+  // load), or its codes where the source gave none: "06 037", "48453", "37 1".
+  std::string Identifier(const CMapOb& area) const;
+  const IdentifierTable& Identifiers() const { return m_identifiers; }
+
   bool HasData() const { return m_hasData; }
   const std::string& Path() const { return m_path; }
   CVUMAMap& Map() { return *m_map; }
@@ -188,6 +196,8 @@ class VUMAMAP_API ThematicMap {
   // Makes the drawing coordinates of the view of `root`, whose areas drawn are `areas` (see
   // ApplyView).
   void FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, const View& view);
+  // Reads the table of identifiers beside the map; LoadError for one that is damaged.
+  void LoadIdentifiers(const std::string& path);
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 
@@ -195,6 +205,7 @@ class VUMAMAP_API ThematicMap {
   std::unique_ptr<CVUMAData> m_data;
   std::unique_ptr<CLegend> m_legend;
   std::string m_path;
+  IdentifierTable m_identifiers;
   bool m_hasData = false;
   bool m_standardPalette = false;
   // The frame of the current drawing coordinates; none without map coordinates.

@@ -115,6 +115,7 @@ Answer MapExplorer::Hit(const Params& params) {
     for (CMapOb* area : areas) {
       if (!AreaContains(area, pt)) continue;
       hits.push_back({{"codes", render::CodesText(area->GetArea())},
+                      {"id", m_map.Identifier(*area)},
                       {"name", area->GetName().ToUtf8()},
                       {"value", m_map.HasData() ? m_map.Map().GetDataStr(area).ToUtf8()
                                                 : std::string()}});

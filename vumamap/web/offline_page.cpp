@@ -169,6 +169,7 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
   for (std::size_t i = 0; i < order.size(); ++i) {
     const CMapOb* area = order[i];
     areas.push_back({{"codes", render::CodesText(area->GetArea())},
+                     {"id", map.Identifier(*area)},
                      {"name", area->GetName().ToUtf8()},
                      {"sub", area->GetNumChildren() > 0},
                      {"rings", internal::RingsJson(RingsOf(area), cells[i], points)}});

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "vumamap/import/internal/decimals.h"
 
@@ -50,6 +52,21 @@ void Widen(const CPolygon& polygon, float& minX, float& minY, float& maxX, float
   }
 }
 
+// A text made of decimal digits alone.
+bool IsDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::vector<long> ParentCodes(const CAreaStruct& code, int level) {
+  std::vector<long> parent;
+  for (int l = 0; l < level; ++l) parent.push_back(code.GetCode(l));
+  return parent;
+}
+
 std::string AreaExample(const AreaBuilder::Area& area) {
   std::string text = "feature " + std::to_string(area.firstFeature);
   if (!area.names.empty() && !area.names.back().empty()) text += " '" + area.names.back() + "'";
@@ -59,6 +76,10 @@ std::string AreaExample(const AreaBuilder::Area& area) {
 }  // namespace
 
 std::string IntegerKey(long long value) { return std::to_string(value); }
+
+std::string MissingKey(long long feature) { return std::string(1, '\0') + std::to_string(feature); }
+
+bool IsMissingKey(const std::string& key) { return !key.empty() && key[0] == '\0'; }
 
 std::string RealKey(double value) {
   char buffer[32];
@@ -104,7 +125,7 @@ void AreaBuilder::NameGroup(const std::vector<std::string>& keys, int level,
 }
 
 void AreaBuilder::NumberLevel(int level, std::vector<Area*>& areas, ImportReport& report,
-                              std::vector<NumberedValue>& numbered) {
+                              std::vector<NumberedValue>& numbered, const std::string& why) {
   const auto l = static_cast<std::size_t>(level);
   const KeyKind kind = m_levels[l].kind;
   struct Entry {
@@ -145,34 +166,99 @@ void AreaBuilder::NumberLevel(int level, std::vector<Area*>& areas, ImportReport
   std::string text = info.name + ": the values of " + info.field + " numbered 1 to " +
                      std::to_string(highest) + " in sorted order";
   if (level > 0) text += " within each " + m_levels[l - 1].name;
+  if (!why.empty()) text += " (" + why + ")";
   report.numberedLevels.push_back(text);
+}
+
+bool AreaBuilder::DigitCodes(int level, std::vector<Area*>& areas,
+                            std::vector<NumberedValue>& numbered, std::string& why) const {
+  const auto l = static_cast<std::size_t>(level);
+  const Area* digits = nullptr;
+  const Area* other = nullptr;
+  std::map<std::pair<std::vector<long>, long long>, const std::string*> seen;
+  for (const Area* a : areas) {
+    const std::string& text = a->keys[l];
+    if (!IsDigits(text)) {
+      other = a;
+      continue;
+    }
+    digits = a;
+    const long long value = text.size() <= 12 ? std::stoll(text) : -1;
+    if (!FitsCode(value) || value < 0) {
+      why = "'" + text + "' is too large for a code";
+      return false;
+    }
+    const auto [it, added] = seen.emplace(std::make_pair(ParentCodes(a->code, level), value), &text);
+    if (!added && *it->second != text) {
+      why = "'" + *it->second + "' and '" + text + "' give the same number";
+      return false;
+    }
+  }
+  if (digits == nullptr) return false;
+  if (other != nullptr) {
+    why = "digit texts such as '" + digits->keys[l] + "' and others such as '" + other->keys[l] +
+          "'";
+    return false;
+  }
+  std::set<std::pair<std::vector<long>, long>> listed;
+  for (Area* a : areas) {
+    const long code = static_cast<long>(std::stoll(a->keys[l]));
+    a->code.SetCode(level, code);
+    std::vector<long> parent = ParentCodes(a->code, level);
+    if (listed.emplace(parent, code).second)
+      numbered.push_back({level + 1, std::move(parent), a->keys[l], code});
+  }
+  return true;
 }
 
 void AreaBuilder::GiveCodes(std::vector<Area*>& areas, ImportReport& report,
                             std::vector<NumberedValue>& numbered) {
   for (int level = 0; level < static_cast<int>(m_levels.size()); ++level) {
     const auto l = static_cast<std::size_t>(level);
-    // A real field whose values are all whole numbers (as a shapefile declares its integers)
-    // gives them as they are, like an integer field.
-    bool integers = m_levels[l].kind != KeyKind::kText;
-    for (const Area* a : areas) {
-      if (!integers) break;
-      const double value = std::strtod(a->keys[l].c_str(), nullptr);
-      integers = std::trunc(value) == value && FitsCode(static_cast<long long>(value));
-    }
-    if (!integers) {
-      NumberLevel(level, areas, report, numbered);
-      continue;
-    }
-    for (Area* a : areas)
-      a->code.SetCode(level, static_cast<LONG>(std::strtod(a->keys[l].c_str(), nullptr)));
+    std::vector<Area*> coded;
+    std::vector<Area*> uncoded;
+    for (Area* a : areas) (IsMissingKey(a->keys[l]) ? uncoded : coded).push_back(a);
+    CodeLevel(level, coded, report, numbered);
+    // A feature without a code is an area of its own, numbered after the highest code.
+    long highest = 0;
+    for (const Area* a : coded) highest = std::max<long>(highest, a->code.GetCode(level));
+    for (Area* a : uncoded) a->code.SetCode(level, ++highest);
   }
+}
+
+void AreaBuilder::CodeLevel(int level, std::vector<Area*>& areas, ImportReport& report,
+                            std::vector<NumberedValue>& numbered) {
+  const auto l = static_cast<std::size_t>(level);
+  if (m_levels[l].kind == KeyKind::kText) {
+    std::string why;
+    if (!DigitCodes(level, areas, numbered, why)) NumberLevel(level, areas, report, numbered, why);
+    return;
+  }
+  // A real field whose values are all whole numbers (as a shapefile declares its integers)
+  // gives them as they are, like an integer field.
+  bool integers = true;
+  for (const Area* a : areas) {
+    if (!integers) break;
+    const double value = std::strtod(a->keys[l].c_str(), nullptr);
+    integers = std::trunc(value) == value && FitsCode(static_cast<long long>(value));
+  }
+  if (!integers) {
+    NumberLevel(level, areas, report, numbered, "");
+    return;
+  }
+  for (Area* a : areas)
+    a->code.SetCode(level, static_cast<LONG>(std::strtod(a->keys[l].c_str(), nullptr)));
+}
+
+std::string AreaBuilder::KeyName(const Area& area, int level) {
+  const std::string& key = area.keys[static_cast<std::size_t>(level)];
+  return IsMissingKey(key) ? "feature " + key.substr(1) : key;
 }
 
 CMapOb* AreaBuilder::MakeGroup(const Area& first, int level, CMapOb* parent) {
   const auto found = m_groupNames.find(FullKey(first.keys, level + 1));
   const std::string name =
-      found != m_groupNames.end() ? found->second : first.keys[static_cast<std::size_t>(level)];
+      found != m_groupNames.end() ? found->second : KeyName(first, level);
   auto* group = new CMapOb(CVUMAString(CString(name)), Prefix(first.code, level));
   parent->AddChild(group);
   group->SetParent(parent);
@@ -186,10 +272,9 @@ void AreaBuilder::Build(CVUMAMap& map, CVUMAData& data, ImportReport& report,
   std::vector<Area*> areas;
   areas.reserve(m_areas.size());
   for (const auto& a : m_areas) {
-    if (a->outer.empty())
-      report.areasWithoutRings.Add(AreaExample(*a));
-    else
-      areas.push_back(a.get());
+    // Kept in the tree and the data, so that legends count it, but drawn by no polygon.
+    if (a->outer.empty()) report.areasWithoutRings.Add(AreaExample(*a));
+    areas.push_back(a.get());
   }
   GiveCodes(areas, report, numbered);
   std::sort(areas.begin(), areas.end(),
@@ -231,7 +316,7 @@ void AreaBuilder::Build(CVUMAMap& map, CVUMAData& data, ImportReport& report,
       for (int below = level + 1; below < nLevels; ++below) chain[below] = nullptr;
     }
     CMapOb* parent = nLevels == 1 ? static_cast<CMapOb*>(&map) : chain[nLevels - 2];
-    const std::string& name = a->names.back().empty() ? a->keys.back() : a->names.back();
+    const std::string name = a->names.back().empty() ? KeyName(*a, nLevels - 1) : a->names.back();
     auto* unit = new CMapOb(CVUMAString(CString(name)), a->code);
     parent->AddChild(unit);
     unit->SetParent(parent);
@@ -249,7 +334,7 @@ void AreaBuilder::Build(CVUMAMap& map, CVUMAData& data, ImportReport& report,
       }
       list->clear();
     }
-    unit->SetBoundRectF(CRectF(uMinX, uMaxY, uMaxX, uMinY));
+    if (uMinX <= uMaxX) unit->SetBoundRectF(CRectF(uMinX, uMaxY, uMaxX, uMinY));
     minX = std::min(minX, uMinX);
     minY = std::min(minY, uMinY);
     maxX = std::max(maxX, uMaxX);
@@ -261,7 +346,7 @@ void AreaBuilder::Build(CVUMAMap& map, CVUMAData& data, ImportReport& report,
     record.SetValue(m_nVars, 0.0);
     data.AddAreaData(record);
   }
-  if (!areas.empty()) map.SetBoundRectF(CRectF(minX, maxY, maxX, minY));
+  if (minX <= maxX) map.SetBoundRectF(CRectF(minX, maxY, maxX, minY));
 }
 
 }  // namespace vuma::import::internal

@@ -28,6 +28,9 @@ struct LevelKeys {
 // The key of a value: an integer's or a real's shortest decimal text, a text as it is.
 std::string IntegerKey(long long value);
 std::string RealKey(double value);
+// The key of a feature without a code at a level: an area of its own, numbered after the
+// level's highest code and named by its name field or as "feature N".
+std::string MissingKey(long long feature);
 
 class AreaBuilder {
  public:
@@ -67,8 +70,17 @@ class AreaBuilder {
   std::string FullKey(const std::vector<std::string>& keys, int nLevels) const;
   void GiveCodes(std::vector<Area*>& areas, ImportReport& report,
                  std::vector<NumberedValue>& numbered);
+  // The codes of one level for the areas that have a key there.
+  void CodeLevel(int level, std::vector<Area*>& areas, ImportReport& report,
+                 std::vector<NumberedValue>& numbered);
+  // Texts made of digits alone are their numbers ("01001" is 1001), their texts listed in
+  // `numbered`, unless a text is too large, two texts under one parent give one number, or
+  // the level mixes digit texts and others: false, with why in `why` (empty: no digit text).
+  bool DigitCodes(int level, std::vector<Area*>& areas, std::vector<NumberedValue>& numbered,
+                  std::string& why) const;
   void NumberLevel(int level, std::vector<Area*>& areas, ImportReport& report,
-                   std::vector<NumberedValue>& numbered);
+                   std::vector<NumberedValue>& numbered, const std::string& why);
+  static std::string KeyName(const Area& area, int level);
   CMapOb* MakeGroup(const Area& first, int level, CMapOb* parent);
 
   std::vector<LevelKeys> m_levels;

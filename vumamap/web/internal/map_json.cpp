@@ -141,7 +141,8 @@ json SceneJson(render::ThematicMap& map, const render::Scene& scene,
   long long points = 0;
   json out = json::array();
   for (const render::SceneArea& a : scene.areas) {
-    out.push_back({{"codes", a.codes},
+    out.push_back({{"codes", render::CodesText(a.area->GetArea())},
+                   {"id", a.codes},
                    {"name", a.name},
                    {"value", a.value},
                    {"fill", a.filled ? json(render::ColorHex(a.fill)) : json(nullptr)},

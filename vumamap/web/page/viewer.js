@@ -119,7 +119,7 @@
       const a = offline.areas[i];
       for (const ring of a.rings) points += ring.length / 2;
       return {
-        codes: a.codes, name: a.name, sub: a.sub, rings: a.rings,
+        codes: a.codes, id: a.id, name: a.name, sub: a.sub, rings: a.rings,
         value: texts[i] === undefined ? "" : texts[i],
         fill: legend ? classify(values[i], legend) : null,
       };
@@ -540,7 +540,7 @@
       return;
     }
     const area = scene.areas[index];
-    tip.textContent = `${area.name} (${area.codes})` + (facts.hasData ? `: ${area.value}` : "");
+    tip.textContent = `${area.name} (${area.id || area.codes})` + (facts.hasData ? `: ${area.value}` : "");
     tip.hidden = false;
     const rect = pane.getBoundingClientRect();
     const x = event.clientX - rect.left;
