@@ -3,6 +3,7 @@
 // a map, and the writing of what they built.
 #pragma once
 
+#include "vumamap/import/feature_table.h"
 #include "vumamap/import/import_errors.h"
 #include "vumamap/import/import_outputs.h"
 #include "vumamap/import/source_import.h"

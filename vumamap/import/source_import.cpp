@@ -11,6 +11,7 @@
 #include "vumamap/import/internal/area_builder.h"
 #include "vumamap/import/internal/coordinate_system.h"
 #include "vumamap/import/internal/gdal_scope.h"
+#include "vumamap/import/internal/import_dataset.h"
 #include "vumamap/import/internal/imported_map.h"
 #include "vumamap/import/internal/map_data_links.h"
 #include "vumamap/import/internal/ring_reader.h"
@@ -349,10 +350,15 @@ ImportResult Import(const std::string& source, const ImportOptions& o) {
   GDALDatasetUniquePtr ds(GDALDataset::Open(
       source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
   if (!ds) throw ImportError(gdal.WithLastError("cannot open " + source + " as a vector source"));
+  return internal::ImportDataset(*ds, source, o, gdal, start);
+}
 
+ImportResult internal::ImportDataset(GDALDataset& ds, const std::string& source,
+                                     const ImportOptions& o, GdalScope& gdal,
+                                     std::chrono::steady_clock::time_point start) {
   ImportResult result;
   ImportReport& report = result.report;
-  OGRLayer& layer = DescribeSource(*ds, source, o, report);
+  OGRLayer& layer = DescribeSource(ds, source, o, report);
   LayerPlan plan;
   PlanLevels(*layer.GetLayerDefn(), o, plan, report);
   PlanVariables(*layer.GetLayerDefn(), o, plan, report);

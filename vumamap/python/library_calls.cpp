@@ -37,8 +37,9 @@ std::string OneLineText(const std::string& text) { return render::OneLine(CStrin
 std::string LibraryReason(const CException& e, const std::string& file) {
   if (dynamic_cast<const CArchiveException*>(&e) || dynamic_cast<const COleException*>(&e)) {
     if (render::ThematicMap::IsDataFile(file))
-      return file + ": the compiled map file it names is damaged or short; remove it to load "
-                    "the map file";
+      return file +
+             ": the compiled map file it names is damaged or short; remove it to load "
+             "the map file";
     return file + ": damaged or short compiled map file";
   }
   if (const auto* fe = dynamic_cast<const CFileException*>(&e)) return file + ": " + fe->Reason();
@@ -117,8 +118,7 @@ void WarnAll(const Messages& messages) {
   }
 }
 
-void RaiseFailure(std::exception_ptr failure, const std::string& file,
-                  const Messages& messages) {
+void RaiseFailure(std::exception_ptr failure, const std::string& file, const Messages& messages) {
   // What a failed load said in its boxes is its reason; the rest are warnings.
   const std::string cause = FirstFailureMessage(messages);
   Messages others;
@@ -131,8 +131,7 @@ void RaiseFailure(std::exception_ptr failure, const std::string& file,
   } catch (const render::LoadError& e) {
     const std::string reason = e.what();
     RaiseKind(e.Kind(),
-              e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause)
-                                                     : reason,
+              e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause) : reason,
               file);
   } catch (const Error& e) {
     RaiseKind(e.Kind(), e.what(), file);

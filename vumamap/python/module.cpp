@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "vumamap/python/document.h"
+#include "vumamap/python/import_calls.h"
 #include "vumamap/python/library_calls.h"
 #include "vumamap/python/sharing.h"
 #include "vumamap/render/area_codes.h"
@@ -95,8 +96,8 @@ py::tuple Legend(const SessionPtr& s, const Params& params) {
   py::list out;
   for (const render::LegendRow& row : rows) {
     out.append(py::make_tuple(row.range, row.noData ? py::object(py::none()) : py::float_(row.low),
-                              row.noData ? py::object(py::none()) : py::float_(row.high),
-                              row.count, render::ColorHex(row.color), row.noData));
+                              row.noData ? py::object(py::none()) : py::float_(row.high), row.count,
+                              render::ColorHex(row.color), row.noData));
   }
   return py::make_tuple(out, note);
 }
@@ -107,7 +108,8 @@ py::tuple MakePicture(const SessionPtr& s, const Params& params) {
     for (const auto& param : params) {
       if (param.first != "level" && param.first != "zoom" && param.first != "refit") {
         bool style = false;
-        for (const std::string& name : render::StylePartNames()) style = style || name == param.first;
+        for (const std::string& name : render::StylePartNames())
+          style = style || name == param.first;
         if (!style)
           throw py::value_error(param.first +
                                 " needs a map data file (.mdf); a map alone is drawn as outlines");
@@ -126,10 +128,10 @@ void CheckParams(const render::ClassMethod& method, const render::MethodParams& 
   for (const render::MethodParam& p : method.params) names.push_back(p.name);
   for (const auto& given : params) {
     if (std::find(names.begin(), names.end(), given.first) != names.end()) continue;
-    throw render::SettingError(std::string("method ") + method.name +
-                               (names.empty() ? " takes no parameter"
-                                              : " takes " + render::OrList(names) + ", not") +
-                               " '" + given.first + "'");
+    throw render::SettingError(
+        std::string("method ") + method.name +
+        (names.empty() ? " takes no parameter" : " takes " + render::OrList(names) + ", not") +
+        " '" + given.first + "'");
   }
 }
 
@@ -159,10 +161,9 @@ py::tuple ClassifyArray(py::array_t<double, py::array::c_style | py::array::forc
     if (!edges.empty()) edges.push_back(std::max(largest, edges.back()));
     counts.assign(c.counts.begin(), c.counts.end());
   });
-  return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(edges.size()), edges.data()),
-                        py::array_t<long long>(static_cast<py::ssize_t>(counts.size()),
-                                               counts.data()),
-                        classes);
+  return py::make_tuple(
+      py::array_t<double>(static_cast<py::ssize_t>(edges.size()), edges.data()),
+      py::array_t<long long>(static_cast<py::ssize_t>(counts.size()), counts.data()), classes);
 }
 
 // The method table: (name, aliases, description, [(parameter, description, default)],
@@ -190,7 +191,8 @@ PYBIND11_MODULE(_vumamap, m) {
 
   py::class_<Session, std::shared_ptr<Session>>(m, "Document")
       .def_static("load", &Load, py::arg("path"))
-      .def_property_readonly("path", [](const std::shared_ptr<Session>& s) { return s->map.Path(); })
+      .def_property_readonly("path",
+                             [](const std::shared_ptr<Session>& s) { return s->map.Path(); })
       .def_property_readonly("has_data",
                              [](const std::shared_ptr<Session>& s) { return s->map.HasData(); })
       .def("variables", &Variables)
@@ -199,16 +201,20 @@ PYBIND11_MODULE(_vumamap, m) {
       .def("picture", &MakePicture, py::arg("params"));
 
   py::class_<Picture, std::shared_ptr<Picture>>(m, "Picture")
-      .def("bytes",
-           [](const Picture& p, const std::string& format) {
-             const std::string bytes = RunLibrary(std::string(), [&] { return p.Bytes(format); });
-             return py::bytes(bytes);
-           },
-           py::arg("format"))
+      .def(
+          "bytes",
+          [](const Picture& p, const std::string& format) {
+            const std::string bytes = RunLibrary(std::string(), [&] { return p.Bytes(format); });
+            return py::bytes(bytes);
+          },
+          py::arg("format"))
       .def("note", &Picture::Note);
 
   m.def("classify", &ClassifyArray, py::arg("values"), py::arg("method"), py::arg("k"),
         py::arg("params"), py::arg("bounds"));
   m.def("methods", &Methods);
   RegisterSharing(m);
+#ifdef VUMAMAP_HAVE_IMPORT
+  RegisterImport(m);
+#endif
 }

@@ -13,11 +13,19 @@ using namespace vuma::render;
 TEST(StyleText, SetsEachPartFromItsText) {
   Style style;
   Page page;
-  for (const auto& [part, value] : std::vector<std::pair<std::string, std::string>>{
-           {"title", "Births"}, {"subtitle", "1974"}, {"source", "NC"},
-           {"legend-title", "Count"}, {"outline", "#ff0000"}, {"outline-width", "1.5"},
-           {"background", "#000080"}, {"borders", "1"}, {"labels", "value"},
-           {"width", "640"}, {"height", "480"}, {"dpi", "192"}}) {
+  for (const auto& [part, value] :
+       std::vector<std::pair<std::string, std::string>>{{"title", "Births"},
+                                                        {"subtitle", "1974"},
+                                                        {"source", "NC"},
+                                                        {"legend-title", "Count"},
+                                                        {"outline", "#ff0000"},
+                                                        {"outline-width", "1.5"},
+                                                        {"background", "#000080"},
+                                                        {"borders", "1"},
+                                                        {"labels", "value"},
+                                                        {"width", "640"},
+                                                        {"height", "480"},
+                                                        {"dpi", "192"}}) {
     SCOPED_TRACE(part);
     EXPECT_TRUE(SetStylePart(style, page, part, value, ""));
   }
@@ -54,10 +62,8 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
   };
   for (const Case& c : {Case{"outline-width", "21", "--outline-width wants 0 to 20 pixels"},
                         Case{"outline-width", "-1", "--outline-width wants 0 to 20 pixels"},
-                        Case{"outline", "red", "--outline"},
-                        Case{"width", "199", "--width"},
-                        Case{"height", "20001", "--height"},
-                        Case{"dpi", "23", "--dpi"},
+                        Case{"outline", "red", "--outline"}, Case{"width", "199", "--width"},
+                        Case{"height", "20001", "--height"}, Case{"dpi", "23", "--dpi"},
                         Case{"borders", "8", "--borders"},
                         Case{"labels", "codes", "--labels wants name, value, code or none"}}) {
     SCOPED_TRACE(c.part);

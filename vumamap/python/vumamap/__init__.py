@@ -42,6 +42,9 @@ __all__ = [
     "Picture",
     "Server",
     "classify",
+    "from_geodataframe",
+    "import_",
+    "join",
     "methods",
     "read",
 ]
@@ -129,9 +132,11 @@ class Map:
     ``height``, ``dpi``).
     """
 
-    def __init__(self, document, report=""):
+    def __init__(self, document, report="", crs=None):
         self._document = document
+        #: What an import or a join found and did, as the command line reports it.
         self.report = report
+        self._crs = crs
 
     def __repr__(self):
         kind = "data" if self.has_data else "map"
@@ -237,6 +242,28 @@ class Map:
         _write_whole(path, page.encode("utf-8"))
         return os.fspath(path)
 
+    def to_geodataframe(self, **view):
+        """The areas of a view (``level``, ``zoom``) as a geopandas GeoDataFrame: the columns
+        of :meth:`area_table` and each area's polygons in the map's coordinates (a group's
+        are its sub-areas'). Needs geopandas and a map read with its map coordinates.
+
+        >>> import vumamap
+        >>> counties = vumamap.read("examples/nc/nc.mdf").to_geodataframe()
+        >>> counties.crs.to_epsg(), counties.geometry.iloc[0].geom_type
+        (4326, 'MultiPolygon')
+        """
+        import geopandas
+
+        frame = self.area_table(**view)
+        codes, geometries, long_lat, map_coordinates = _import_call(
+            "area_wkb")(self._document, _params(view))
+        if not map_coordinates:
+            raise ValueError(f"{self.path}: the map was loaded without its map coordinates "
+                             "(a compiled map file), which the geometries need")
+        crs = "EPSG:4326" if long_lat else self._crs
+        geometry = geopandas.GeoSeries.from_wkb(geometries, crs=crs)
+        return geopandas.GeoDataFrame(frame, geometry=geometry, crs=crs)
+
     def serve(self, port=0, host="127.0.0.1"):
         """Serves the viewer of the map's file on a local web page until stopped; port 0
         picks a free port. Returns the running :class:`Server`; ``with`` stops it.
@@ -341,6 +368,160 @@ class Server:
     def __repr__(self):
         state = "serving" if self._server.running else "stopped"
         return f"<vumamap.Server {state} {self.url}>"
+
+
+def _import_call(name):
+    """The extension's function of the import component, which GDAL brings."""
+    function = getattr(_vumamap, name, None)
+    if function is None:
+        raise RuntimeError(f"vumamap was built without its import component (GDAL): no {name}")
+    return function
+
+
+def _names(value):
+    """A list of names as the command line writes it: "A,B"."""
+    if value is None:
+        return ""
+    if isinstance(value, str):
+        return value
+    return ",".join(str(v) for v in value)
+
+
+def _levels(levels):
+    """Levels as the command line writes them: "State=STATEFP:NAME,County=COUNTYFP", from that
+    text, a list of such parts, or a dict of level name to field (or (field, name field))."""
+    if levels is None or isinstance(levels, str):
+        return levels or ""
+    if isinstance(levels, dict):
+        parts = []
+        for level, field in levels.items():
+            if isinstance(field, (tuple, list)):
+                field = ":".join(field)
+            parts.append(f"{level}={field}")
+        return ",".join(parts)
+    return ",".join(levels)
+
+
+def _import_options(levels, code, name, vars, project, source_crs, output, data, compile,
+                    layer=None, map_name=None):
+    options = {"levels": _levels(levels), "code": code or "", "name": name or "",
+               "vars": _names(vars), "project": project or "", "source-crs": source_crs or "",
+               "layer": layer or "", "map-name": map_name or "",
+               "output": os.fspath(output) if output else "",
+               "data": os.fspath(data) if data else "", "compile": "1" if compile else ""}
+    if options["output"] and not options["output"].lower().endswith(".map"):
+        raise ValueError(f"output names the map file, ending in .map, not '{output}'")
+    if options["data"] and not options["data"].lower().endswith(".mdf"):
+        raise ValueError(f"data names a map data file, ending in .mdf, not '{data}'")
+    if options["data"] and not options["output"]:
+        raise ValueError("data needs output, the map file the data file names")
+    return options
+
+
+def import_(source, *, levels=None, code=None, name=None, vars=None, project=None,
+            source_crs=None, layer=None, output=None, data=None, compile=False):
+    """Imports a vector source GDAL opens (shapefile, GeoJSON, GeoPackage, TopoJSON, ...) as
+    the command line's ``vumamap import`` does: `levels` names the levels' fields from the top
+    ("State=STATEFP:STATE_NAME,County=COUNTYFP", a list of such parts, or a dict), or `code`
+    the field of one level's codes; `name` the field of the deepest areas' names; `vars` the
+    variables (default: every numeric field that gives no codes); `project` a coordinate
+    system to project to; `source_crs` the source's when it names none. With `output` the
+    map file (and with `data` the map data file, with `compile` the compiled map) is
+    written, all or nothing. Returns the :class:`Map` with its `report`. The GIL is released
+    while it works.
+
+    >>> import vumamap
+    >>> nc = vumamap.import_(vumamap.sample_shapefile(), code="FIPSNO", name="NAME")
+    >>> len(nc.areas), nc.variables[:2]
+    (100, ['AREA', 'PERIMETER'])
+    """
+    source = os.fspath(source)
+    options = _import_options(levels, code, name, vars, project, source_crs, output, data,
+                              compile, layer)
+    document, report = _import_call("import_source")(source, options)
+    return Map(document, report, crs=project)
+
+
+def join(map, table, *, key, by_name=False, vars=None, delimiter=None, decimal=None,
+         output=None):
+    """Joins a table to a map's areas as the command line's ``vumamap join`` does: `map` is a
+    map file (or a :class:`Map` read from one), `table` a CSV file or a pandas DataFrame,
+    `key` the key columns, one per level from the top, holding codes or (`by_name`) names.
+    With `output` the map data file is written. Returns the :class:`Map` with its data and
+    the join's `report`.
+
+    >>> import pandas as pd, vumamap
+    >>> rates = pd.DataFrame({"state": [37, 37], "county": [1, 3], "rate": [0.5, 1.5]})
+    >>> joined = vumamap.join("examples/nc/nc.map", rates, key=["state", "county"])
+    >>> [(row.range, row.count) for row in joined.legend(var="rate", intervals=2)]
+    [('0.5 to 1.4', 1), ('1.5 to 1.5', 1), ('No data', 98)]
+    """
+    map_path = map.path if isinstance(map, Map) else os.fspath(map)
+    options = {"key": _names(key), "by-name": "1" if by_name else "", "vars": _names(vars),
+               "delimiter": delimiter or "", "decimal": decimal or "",
+               "output": os.fspath(output) if output else ""}
+    if options["output"] and not options["output"].lower().endswith(".mdf"):
+        raise ValueError(f"output names the map data file, ending in .mdf, not '{output}'")
+    if hasattr(table, "to_csv"):
+        import tempfile
+
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "table.csv")
+            table.to_csv(path, index=False)
+            document, report = _import_call("join")(map_path, path, options)
+    else:
+        document, report = _import_call("join")(map_path, os.fspath(table), options)
+    return Map(document, report)
+
+
+def _column(name, series):
+    """A data frame's column as the extension takes it: (name, type, values, nulls)."""
+    import pandas as pd
+
+    nulls = series.isna().to_numpy()
+    if pd.api.types.is_bool_dtype(series) or pd.api.types.is_integer_dtype(series):
+        if nulls.any():
+            return (name, "integer", series.fillna(0).astype("int64").tolist(), nulls.tolist())
+        return (name, "integer", series.astype("int64").tolist(), None)
+    if pd.api.types.is_float_dtype(series):
+        return (name, "real", series.astype("float64").tolist(), None)
+    texts = ["" if null else str(v) for v, null in zip(series.tolist(), nulls)]
+    return (name, "text", texts, nulls.tolist() if nulls.any() else None)
+
+
+def from_geodataframe(gdf, *, code=None, name=None, levels=None, vars=None, project=None,
+                      map_name="GeoDataFrame", output=None, data=None, compile=False):
+    """Makes a :class:`Map` of a geopandas GeoDataFrame of polygons, as :func:`import_`
+    imports a source: `code` or `levels` name the columns of the codes, `name` that of the
+    names, the numeric columns become the variables (or those of `vars`). The geometries go
+    over as WKB, in the frame's coordinate system.
+
+    >>> import geopandas, vumamap
+    >>> counties = geopandas.read_file(vumamap.sample_shapefile())
+    >>> nc = vumamap.from_geodataframe(counties, code="FIPSNO", name="NAME")
+    >>> nc.legend(var="BIR74", intervals=2)[0].range
+    '248 to 2,180'
+    """
+    geometry = gdf.geometry
+    wkb = geometry.to_wkb().tolist()
+    columns = [_column(str(column), gdf[column]) for column in gdf.columns
+               if column != geometry.name]
+    crs = gdf.crs.to_wkt() if gdf.crs is not None else ""
+    options = _import_options(levels, code, name, vars, project, None, output, data, compile,
+                              map_name=map_name)
+    document, report = _import_call("import_features")(map_name, crs, wkb, columns, options)
+    return Map(document, report, crs=project or gdf.crs)
+
+
+def sample_shapefile():
+    """The North Carolina counties shapefile of R's sf package (Debian r-cran-sf), where it is
+    installed; None elsewhere."""
+    for folder in ("/usr/lib/R/site-library/sf/shape",
+                   "/work/pubdata/r-cran-sf/usr/lib/R/site-library/sf/shape"):
+        path = os.path.join(folder, "nc.shp")
+        if os.path.exists(path):
+            return path
+    return None
 
 
 Classification = namedtuple("Classification", "breaks counts classes")
