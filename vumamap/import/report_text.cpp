@@ -83,10 +83,10 @@ std::string ReportText(const ImportReport& r) {
   Line(text, "polygons", polygons);
   TallyLine(text, "no geometry", r.withoutGeometry, ", skipped");
   TallyLine(text, "not polygons", r.notPolygons, ", skipped");
-  TallyLine(text, "no code", r.withoutCode, ", skipped");
+  TallyLine(text, "no code", r.withoutCode, ", each an area of its own, after the highest code");
   TallyLine(text, "invalid", r.invalid, ", kept");
   TallyLine(text, "rings dropped", r.droppedRings);
-  TallyLine(text, "no rings", r.areasWithoutRings, ", areas left out");
+  TallyLine(text, "no rings", r.areasWithoutRings, ", areas kept without a drawn polygon");
   TallyLine(text, "disagreeing", r.conflictingValues, ", the first feature's values kept");
   for (const std::string& numbered : r.numberedLevels) Line(text, "codes", numbered);
   switch (r.coordinates) {

@@ -68,10 +68,10 @@ struct ImportReport {
   long long droppedPoints = 0;  // closing points, and points repeating the one before
   Tally withoutGeometry;        // features with no or an empty geometry
   Tally notPolygons;            // features of another geometry type
-  Tally withoutCode;            // features whose code field is empty
+  Tally withoutCode;            // features whose code field is empty (each an area of its own)
   Tally invalid;                // features whose geometry GEOS finds invalid (kept)
   Tally droppedRings;           // rings of fewer than 3 points, or not transformable
-  Tally areasWithoutRings;      // areas none of whose rings could be kept (left out)
+  Tally areasWithoutRings;      // areas none of whose rings could be kept (kept, undrawn)
   Tally conflictingValues;      // areas whose features disagree on a value (first kept)
   std::vector<std::string> numberedLevels;  // per level coded 1, 2, ...: how, for the report
   Coordinates coordinates = Coordinates::kKept;
@@ -84,8 +84,9 @@ struct ImportReport {
   double seconds = 0;
 };
 
-// A code given to a value of a level's field that is not an integer: at which level, under
-// which parent (the area codes of the levels above), the value and the code.
+// A level field's value as the source wrote it, for a text field or a value that was
+// numbered: at which level, under which parent (the area codes of the levels above), the
+// value and the code it became.
 struct NumberedValue {
   int level = 0;  // from 1
   std::vector<long> parentCodes;
@@ -112,10 +113,14 @@ struct VUMAMAP_API ImportResult {
 //
 // Area tree: one level per LevelField from the top, or one level coded by codeField or by the
 // feature order (1, 2, ...). An integer field's value is the code, and so is a real field's
-// when all its values are whole numbers; any other field's values are numbered 1, 2, ... in
-// sorted order within their parent (texts by their bytes, numbers by value), as are a numeric
-// field's when one of its values does not fit an area code. Features with
-// the same codes make one area with all their rings; groups stand for the upper levels.
+// when all its values are whole numbers, and a text field's when all its values are digits
+// ("01001" gives 1001) that fit and no two give one number under a parent; any other field's
+// values are numbered 1, 2, ... in sorted order within their parent (texts by their bytes,
+// numbers by value), as are a numeric field's when one of its values does not fit an area
+// code. A text level's values are kept in `numbered` for the table of identifiers. Features
+// with the same codes make one area with all their rings; groups stand for the upper levels.
+// A feature without a code at a level is an area of its own there, coded after the level's
+// highest code; an area none of whose rings could be kept stays in the tree and the data.
 //
 // Geometry: every exterior ring of a polygon or multipolygon (curves made linear) becomes a
 // polygon, every interior ring a polygon with the hole flag, the exterior rings first, as the

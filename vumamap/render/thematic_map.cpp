@@ -70,6 +70,23 @@ std::vector<double> PresentValues(CVUMAMap& map, int selected) {
   return values;
 }
 
+// What a centre made of the values: how many of the classes below `lows` hold one, and how
+// many values lie on each side.
+ThemeFacts CenteredFacts(const std::vector<double>& values, const std::vector<double>& lows,
+                         double center) {
+  ThemeFacts facts;
+  facts.center = center;
+  std::set<std::size_t> held;
+  for (const double v : values) {
+    const auto above = std::upper_bound(lows.begin(), lows.end(), v);
+    if (above != lows.begin()) held.insert(static_cast<std::size_t>(above - lows.begin()) - 1);
+    facts.belowCenter += v < center;
+    facts.aboveCenter += v > center;
+  }
+  facts.centeredClasses = static_cast<int>(held.size());
+  return facts;
+}
+
 }  // namespace
 
 ThematicMap::ThematicMap()
@@ -378,6 +395,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   const bool userColors = palette || !t.colors.empty();
   legend.m_iScheme = userColors ? CLegend::kSchemeUser : t.scheme;
   legend.m_bReverse = t.reverse && !userColors ? 1 : 0;
+  ThemeFacts centered;
   if (method.userBreaks) {
     // The legend's lowest interval starts at the smallest value: below the first break,
     // with a bound step to spare so that the legend does not move the break up.
@@ -394,6 +412,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
     legend.m_iMethod = CLegend::kMethodBounds;
     legend.m_iNumIntervals = static_cast<int>(lows.size());
     for (std::size_t i = 0; i < lows.size(); ++i) legend.m_aIntervals[i].m_dLow = lows[i];
+    if (t.center) centered = CenteredFacts(values, lows, *t.center);
   }
   if (userColors) {
     // The palette at the number of intervals the method left.
@@ -418,7 +437,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   noData.m_colorCustom = t.noDataColor;
   legend.UpdateColors(m_map->GetDrawRoot(), &data, m_map->GetDrawLevel());
 
-  ThemeFacts facts;
+  ThemeFacts facts = centered;
   facts.shown = ShownName(*m_map, data, false);
   facts.intervals = t.intervals;
   facts.areas = legend.m_aValues.GetSize();

@@ -81,6 +81,12 @@ struct ThemeFacts {
   int withValue = 0;     // of them, those with a value
   int distinctValues = 0;
   int intervals = 0;     // intervals asked for
+  // With a centre: its value, the classes that hold values (a side without values has its
+  // classes mirrored from the other, empty), and the values below and above it.
+  std::optional<double> center;
+  int centeredClasses = 0;
+  int belowCenter = 0;
+  int aboveCenter = 0;
   // The draw levels at which areas under the draw root have a value, ascending.
   std::vector<int> levelsWithValues;
 };

@@ -10,6 +10,7 @@
 
 #include "tests/support/test_support.h"
 #include "vumamap/render/scene.h"
+#include "vumamap/render/theme_text.h"
 
 namespace {
 
@@ -154,6 +155,33 @@ TEST_F(Thematic, EqualCountsOverFewDistinctValuesShowOnlyRowsThatHoldThem) {
   std::vector<int> counts;
   for (const auto& row : LegendRows(map.Legend())) counts.push_back(row.count);
   EXPECT_EQ(counts, (std::vector<int>{3, 0, 1}));
+}
+
+TEST_F(Thematic, ACentreThatLeavesFewerClassesSaysSo) {
+  struct Case {
+    double center;
+    int classes;  // that hold values
+    const char* note;
+  };
+  const Case cases[] = {
+      {0, 2, "the centre 0 leaves 2 of 4 classes with values: every value lies above 0; "},
+      {10, 1, "the centre 10 leaves 1 of 4 classes with values: every value lies below 10; "},
+      {2.5, 4, ""},
+  };
+  Load({"1", "2", "3", "4"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.center);
+    Theme t;
+    t.palette = "RdBu";
+    t.center = c.center;
+    t.intervals = 4;
+    t.method = "widths";
+    const vuma::render::ThemeFacts f = map.ApplyTheme(t);
+    EXPECT_EQ(f.centeredClasses, c.classes);
+    const std::string note = vuma::render::ThemeNote(2, f, "");
+    EXPECT_EQ(note.substr(0, std::string(c.note).size()), c.note);
+    EXPECT_EQ(note.empty(), *c.note == 0) << note;
+  }
 }
 
 TEST_F(Thematic, LoadReasonsSayWhatIsWrong) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vumamap/render/color_text.h"
+#include "vumamap/render/number_text.h"
 #include "vumamap/render/palettes.h"
 
 namespace vuma::render {
@@ -191,6 +192,15 @@ std::string ThemeNote(int drawLevel, const ThemeFacts& facts, const std::string&
            (facts.distinctValues == 1 ? "value" : "values") + " for " +
            std::to_string(facts.intervals) +
            " intervals; the legend shows the intervals that hold them";
+  if (facts.center && facts.centeredClasses < facts.intervals) {
+    const std::string center = ShortestText(*facts.center);
+    const std::string side = facts.belowCenter == 0   ? "every value lies above " + center
+                             : facts.aboveCenter == 0 ? "every value lies below " + center
+                                                      : "the sides of " + center + " are uneven";
+    return "the centre " + center + " leaves " + std::to_string(facts.centeredClasses) + " of " +
+           std::to_string(facts.intervals) + " classes with values: " + side +
+           "; the legend shows those that hold them";
+  }
   return std::string();
 }
 
