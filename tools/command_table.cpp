@@ -21,7 +21,7 @@ const std::vector<Command>& Commands() {
        "wherever the map is larger. Hovering an area of the SVG in a browser shows its\n"
        "name and value.\n",
        kOutputOption | kOutputRequired | kPageOptions | kThemeOptions | kViewOptions |
-           kStyleOptions | kFrameOptions | kDrawOptions,
+           kStyleOptions | kFrameOptions | kDrawOptions | kProjectOption,
        1, 1, "no file given", RunRender},
       {"legend", "legend DATA.mdf                  print the legend as a table",
        "usage: vumamap legend DATA.mdf [OPTIONS]\n"
@@ -72,10 +72,10 @@ const std::vector<Command>& Commands() {
        "and a latitude, with --svg a point of the picture that render draws with the\n"
        "same options.\n",
        kThemeOptions | kViewOptions | kFrameOptions | kPageOptions | kStyleOptions |
-           kPointOptions,
+           kPointOptions | kProjectOption,
        3, 3, "wants FILE X Y", RunHit},
       {"serve", "serve DATA.mdf|MAP               show the map in a browser, every setting live",
-       "usage: vumamap serve DATA.mdf|MAP [--port N] [--host ADDR] [--open]\n"
+       "usage: vumamap serve DATA.mdf|MAP [--port N] [--host ADDR] [--open] [--project CRS]\n"
        "\n"
        "Serves the map on a local web page: the legend with its counts, controls for\n"
        "every setting (variables, calculation, method, intervals, bounds, scheme or own\n"
@@ -85,7 +85,7 @@ const std::vector<Command>& Commands() {
        "/api/ (facts, scene, legend, hit, zoom). It reads only the file named and the map\n"
        "a data file names beside it, writes nothing, and listens on 127.0.0.1 unless\n"
        "--host says otherwise. Ctrl-C stops it.\n",
-       kServeOptions, 1, 1, "no file given", RunServe},
+       kServeOptions | kProjectOption, 1, 1, "no file given", RunServe},
       {"html", "html DATA.mdf|MAP -o OUT.html    write the page as one file to share",
        "usage: vumamap html DATA.mdf -o OUT.html [OPTIONS]\n"
        "\n"
@@ -96,7 +96,7 @@ const std::vector<Command>& Commands() {
        "dragging. The other controls (second variable and calculation, method, bounds,\n"
        "scheme, colours, reverse, draw level) need 'vumamap serve'. The points are kept\n"
        "for a map 2,000 pixels wide.\n",
-       kOutputOption | kOutputRequired | kThemeOptions | kViewOptions, 1, 1,
+       kOutputOption | kOutputRequired | kThemeOptions | kViewOptions | kProjectOption, 1, 1,
        "no file given", RunHtml},
 #ifdef VUMAMAP_HAVE_IMPORT
       {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",

@@ -52,6 +52,7 @@ int RunHit(const Options& o) {
 
   render::ThematicMap map;
   Load(map, o.files[0], o.quiet, 1);
+  if (!o.project.empty()) map.Project(o.project);
   render::View view = o.view;
   view.mapCoordinates = o.point == PointKind::kLonLat;
   const std::vector<CMapOb*> areas = map.ApplyView(view);

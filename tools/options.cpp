@@ -230,6 +230,11 @@ const std::vector<OptionSpec>& OptionTable() {
        "project the zoomed area around its own middle, north up\n"
        "(needs map coordinates: not a compiled map loaded by a data file)",
        [](Options& o, const std::string&) { o.view.refit = true; }},
+      {"--project", nullptr, "CRS", kProjectOption,
+       "draw the map in this coordinate system, any PROJ takes, e.g.\n"
+       "EPSG:5070, +proj=robin, +proj=eqearth (needs a map in\n"
+       "longitude and latitude; rings are cut where it tears the globe)",
+       [](Options& o, const std::string& v) { o.project = v; }},
       {"--borders", nullptr, "LEVEL", kDrawOptions,
        "also draw the boundaries of the areas of this upper level,\n"
        "thicker (e.g. states over counties: --borders 1)",
@@ -302,10 +307,11 @@ Options ParseArgs(const Command& command, const std::vector<std::string>& args) 
       hasValue = true;
     }
     const auto& table = OptionTable();
+    // An option may mean one thing to one command and another to another (--project).
     const auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) {
-      return name == s.name || (s.shortName && name == s.shortName);
+      return (name == s.name || (s.shortName && name == s.shortName)) && Takes(command, s);
     });
-    if (spec == table.end() || !Takes(command, *spec))
+    if (spec == table.end())
       throw UsageError("unknown option '" + arg + "'");
     name = spec->name;
     if (!spec->value && hasValue) throw UsageError(name + " takes no value");

@@ -34,6 +34,7 @@ enum OptionGroup : unsigned {
   kDrawOptions = 1u << 13,      // --borders, --labels: what is drawn over the areas
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
   kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
+  kProjectOption = 1u << 16,    // --project at render time
 };
 
 // What the two coordinates of a point are.

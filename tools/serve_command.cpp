@@ -71,6 +71,7 @@ int RunServe(const Options& o) {
   render::ThematicMap map;
   // With its map coordinates, from which the whole map's frame is made.
   Load(map, path, o.quiet, 1);
+  if (!o.project.empty()) map.Project(o.project);
   web::MapExplorer explorer(map);
   web::ViewerServer server(explorer);
 

@@ -22,6 +22,7 @@ std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
   }
   // A compiled map with its map coordinates, from which a view makes its drawing points.
   Load(map, o.files[0], o.quiet, 1);
+  if (!o.project.empty()) map.Project(o.project);
   RefuseToOverwrite(o.output, map.InputFiles());
   std::vector<CMapOb*> areas = map.ApplyView(o.view);
   if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));

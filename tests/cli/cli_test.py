@@ -1384,6 +1384,133 @@ class CartographyTest(Workspace):
                 self.assertGreaterEqual(checked, 3)
 
 
+def write_geojson(path, areas):
+    """A GeoJSON source in longitude and latitude: one feature per area, `areas` a list of
+    (code, name, rings), every ring a polygon of its own."""
+    features = [{"type": "Feature", "properties": {"code": code, "name": name},
+                 "geometry": {"type": "MultiPolygon",
+                              "coordinates": [[ring + ring[:1]] for ring in rings]}}
+                for code, name, rings in areas]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"type": "FeatureCollection", "features": features}, f)
+
+
+def map_areas(path):
+    """Every area of a map file as (code, name, rings in map coordinates), outer rings and
+    holes alike."""
+    areas, rings = [], None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line == "[GeoUnit]":
+                rings = []
+                areas.append([None, None, rings])
+            elif rings is not None and line.startswith("Name="):
+                areas[-1][1] = line[5:]
+            elif rings is not None and line.startswith("AreaStructure="):
+                areas[-1][0] = int(line.split("=")[1].split()[-1])
+            elif line == "[Polygon]":
+                rings.append([])
+            elif rings and line and not line.startswith("[") and "=" not in line:
+                x, y = line.split()[:2]
+                rings[-1].append([float(x), float(y)])
+    return areas
+
+
+# A world whose rings meet every tear: a country across 30W (the tear of a projection around
+# 150E), an island ring that steps across the 180th meridian, a large island across 30W too,
+# and a continent round the south pole.
+WORLD = [
+    (1, "Wide", [[[-60 + 12 * i, -40] for i in range(11)] +
+                 [[60 - 12 * i, 50] for i in range(11)]]),
+    (2, "Fiji", [[[179.2, -16.8], [-179.5, -16.8], [-179.5, -16.2], [179.2, -16.2]]]),
+    (3, "Greenland", [[[-73, 60], [-12, 60], [-12, 80], [-73, 80]]]),
+    (4, "Antarctica", [[[-180 + 30 * i, -70] for i in range(13)] +
+                       [[180, -90], [-180, -90]]]),
+]
+
+
+class ProjectionTest(Workspace):
+    def setUp(self):
+        super().setUp()
+        if not has_import():
+            self.skipTest("built without the import component")
+
+    def import_map(self, source, name, *options):
+        r = run("import", source, "-o", self.path(name), "--code", "code", "--name", "name",
+                *options)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return self.path(name)
+
+    def svg(self, *args):
+        out = self.path("x.svg")
+        r = run("render", *args, "-o", out, "-q")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out, encoding="utf-8") as f:
+            return f.read()
+
+    def test_a_projection_at_render_time_draws_what_an_import_with_it_draws(self):
+        # The sample's counties as a source in longitude and latitude, at its four decimals.
+        source = self.path("nc.geojson")
+        write_geojson(source, map_areas(self.map))
+        lonlat = self.import_map(source, "lonlat.map")
+        for crs in ("EPSG:32119", "+proj=robin +lon_0=-79", "+proj=eqearth +lon_0=150"):
+            with self.subTest(crs=crs):
+                projected = self.import_map(source, "projected.map", "--project", crs)
+                self.assertEqual(self.svg(lonlat, "--project", crs), self.svg(projected))
+
+    def test_no_ring_runs_across_a_projected_world(self):
+        source = self.path("world.geojson")
+        write_geojson(source, WORLD)
+        lonlat = self.import_map(source, "world.map")
+        for crs in ("+proj=robin", "+proj=robin +lon_0=150", "+proj=eqearth +lon_0=-100",
+                    "+proj=merc"):
+            for at_import in (False, True):
+                with self.subTest(crs=crs, at_import=at_import):
+                    if at_import:
+                        svg = self.svg(self.import_map(source, "p.map", "--project", crs))
+                    else:
+                        svg = self.svg(lonlat, "--project", crs)
+                    areas = areas_of(ET.fromstring(svg))
+                    xs = [x for rings in areas.values() for ring in rings for x, _ in ring]
+                    width = max(xs) - min(xs)
+                    for name, rings in areas.items():
+                        for ring in rings:
+                            span = max(x for x, _ in ring) - min(x for x, _ in ring)
+                            if name == "Antarctica":
+                                continue  # it runs round the pole, along the whole page
+                            self.assertLess(span, width / 2, (name, ring[:4]))
+                    # Fiji comes out in two pieces, unless the tear lies elsewhere.
+                    self.assertEqual(len(areas["Fiji"]), 2 if "lon_0" not in crs else 1)
+
+    def test_hit_follows_the_projection(self):
+        rings = map_rings(self.map)
+        ring = max(rings["Wake"], key=len)
+        lon = sum(x for x, _ in ring) / len(ring)
+        lat = sum(y for _, y in ring) / len(ring)
+        for args in ((self.map,), (self.mdf, "--zoom", "37")):
+            r = run("hit", *args, "--project", "EPSG:32119", "--lonlat", "%.5f" % lon,
+                    "%.5f" % lat, "-q")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stdout.split("\t")[1].strip(), "Wake", args)
+
+    def test_a_projection_it_cannot_make_is_refused_with_the_reason(self):
+        projected = self.path("projected.map")
+        source = self.path("nc.geojson")
+        write_geojson(source, map_areas(self.map))
+        self.import_map(source, "projected.map", "--project", "EPSG:32119")
+        for args, reason in (((self.map, "--project", "+proj=nonsense"),
+                              "is not a coordinate system PROJ knows"),
+                             ((self.map, "--project", "EPSG:4326"),
+                              "is not a projected coordinate system"),
+                             ((projected, "--project", "EPSG:5070"), "(LongLat=No)")):
+            with self.subTest(args=args):
+                r = run("render", *args, "-o", self.path("x.svg"))
+                self.assertNotEqual(r.returncode, 0)
+                self.assertIn(reason, r.stderr)
+                self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
+
+
 def main():
     global VUMAMAP, SAMPLE
     VUMAMAP, SAMPLE = sys.argv[1], sys.argv[2]

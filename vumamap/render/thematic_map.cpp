@@ -14,6 +14,7 @@
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/area_finder.h"
 #include "vumamap/render/centered_breaks.h"
+#include "vumamap/render/map_projection.h"
 #include "vumamap/render/message_text.h"
 #include "vumamap/render/number_text.h"
 #include "vumamap/render/palettes.h"
@@ -271,8 +272,28 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
   }
 }
 
+void ThematicMap::Project(const std::string& crs) {
+  auto projection = std::make_unique<MapProjection>(crs);
+  LoadMapCoordinates();
+  if (!m_map->HasFloatCoords()) throw LoadError(WithoutMapCoordinates("projecting the map"));
+  if (!m_map->IsLongLat())
+    throw SettingError("projecting the map needs longitudes and latitudes; the map's "
+                       "coordinates are projected already (LongLat=No)");
+  ProjectMap(*m_map, *projection);
+  m_projection = std::move(projection);
+  m_areaFrames.clear();
+  LoadedFrame();
+  Renormalize(*m_map, *m_whole);  // the load's drawing points are of the map unprojected
+}
+
 CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
   if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by longitude and latitude"));
+  if (m_projection) {
+    const std::optional<LonLat> p = m_projection->Project(x, y);
+    if (!p) throw SettingError("the projection gives no point for that longitude and latitude");
+    x = p->x;
+    y = p->y;
+  }
   const auto own = m_areaFrames.find(area);
   const DrawingFrame& frame = own != m_areaFrames.end() ? own->second : *m_frame;
   return ToDrawing(frame, static_cast<float>(x), static_cast<float>(y));

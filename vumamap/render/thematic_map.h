@@ -112,6 +112,8 @@ struct View {
 // Whether a path ends in the extension (".mdf", say), in any case of ASCII letters.
 VUMAMAP_API bool HasExtension(const std::string& path, const std::string& extension);
 
+class MapProjection;
+
 class VUMAMAP_API ThematicMap {
  public:
   ThematicMap();
@@ -165,8 +167,15 @@ class VUMAMAP_API ThematicMap {
   // when neither file gives them.
   void LoadMapCoordinates();
 
+  // Projects the map's coordinates into `crs`, in any form PROJ takes (see MapProjection and
+  // ProjectMap), for every later view; a data file's map is given its map coordinates first.
+  // Raises SettingError for a system PROJ does not take or a map that is not in longitude and
+  // latitude, LoadError for a map loaded without map coordinates. Linear in the points.
+  void Project(const std::string& crs);
+
   // The drawing point of a point in map coordinates (longitude and latitude on a map that has
-  // them) in the current drawing coordinates, as their normalization places it: in the frame
+  // them; longitude and latitude too on a map that Project projected) in the current drawing
+  // coordinates, as their normalization places it: in the frame
   // of the view, or of `area` when the view drew it unwrapped on its own. Raises LoadError
   // when the map was loaded without map coordinates.
   CPoint ToDrawingPoint(double x, double y, const CMapOb* area = nullptr) const;
@@ -220,7 +229,8 @@ class VUMAMAP_API ThematicMap {
   std::optional<DrawingFrame> m_whole;
   // The areas drawn unwrapped on their own across the 180th meridian, and their frames.
   std::map<const CMapOb*, DrawingFrame> m_areaFrames;
-  bool m_renormalized = false;  // the drawing coordinates are no longer the load's
+  bool m_renormalized = false;
+  std::unique_ptr<MapProjection> m_projection;  // of Project, or none  // the drawing coordinates are no longer the load's
 };
 
 }  // namespace vuma::render

@@ -3,7 +3,10 @@
 
 #include <ogr_spatialref.h>
 
+#include <cmath>
 #include <utility>
+
+#include "vumamap/mapfiles/meridian_cut.h"
 
 namespace vuma::import::internal {
 
@@ -94,6 +97,34 @@ CoordinateSystem::CoordinateSystem(const OGRSpatialReference* layerSrs,
   if (!m_transform)
     throw ImportError("PROJ finds no transformation from " + m_sourceText + " to " +
                       m_targetText);
+  if (m_kind == Coordinates::kProjected) FindCut(*source, *target);
+}
+
+void CoordinateSystem::FindCut(const OGRSpatialReference& source,
+                               const OGRSpatialReference& target) {
+  if (!source.IsGeographic() || !target.IsProjected()) return;
+  m_cuts = true;
+  m_longitudeFirst = !NorthingFirst(source);
+  double central = 0.0;
+  for (const char* name : {SRS_PP_CENTRAL_MERIDIAN, SRS_PP_LONGITUDE_OF_CENTER,
+                           SRS_PP_LONGITUDE_OF_ORIGIN, SRS_PP_LONGITUDE_OF_POINT_1}) {
+    OGRErr error = OGRERR_NONE;
+    const double value = target.GetNormProjParm(name, 0.0, &error);
+    if (error == OGRERR_NONE) {
+      central = value;
+      break;
+    }
+  }
+  m_cut = OppositeMeridian(central);
+  // Mercator's poles lie at infinity; maps that use it stop where the map is square.
+  for (const double pole : {90.0, -90.0}) {
+    double x = m_longitudeFirst ? central : pole;
+    double y = m_longitudeFirst ? pole : central;
+    int ok = 0;
+    if (!m_transform->Transform(1, &x, &y, nullptr, &ok) || !ok || !std::isfinite(x) ||
+        !std::isfinite(y) || std::fabs(x) > 1e15 || std::fabs(y) > 1e15)
+      m_maxLatitude = 85.0511287798;
+  }
 }
 
 CoordinateSystem::~CoordinateSystem() = default;

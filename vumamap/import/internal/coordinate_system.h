@@ -33,13 +33,28 @@ class CoordinateSystem {
   // when some point cannot be transformed. Cost: linear in the points.
   bool Apply(std::vector<double>& x, std::vector<double>& y);
 
+  // Whether rings are cut before Apply: a projection from longitudes and latitudes, which
+  // tears the globe at CutMeridian() and reaches the latitudes up to MaxLatitude() (both in
+  // degrees). The points are the layer's, longitude at LongitudeFirst() ? x : y.
+  bool Cuts() const { return m_cuts; }
+  double CutMeridian() const { return m_cut; }
+  double MaxLatitude() const { return m_maxLatitude; }
+  bool LongitudeFirst() const { return m_longitudeFirst; }
+
  private:
   enum class Step { kNone, kSwap, kTransform };
+
+  // Where a projection of geographic source points tears the globe, and how far it reaches.
+  void FindCut(const OGRSpatialReference& source, const OGRSpatialReference& target);
 
   Coordinates m_kind = Coordinates::kKept;
   Step m_step = Step::kNone;
   std::unique_ptr<OGRCoordinateTransformation> m_transform;
   std::vector<int> m_success;
+  bool m_cuts = false;
+  double m_cut = 180.0;
+  double m_maxLatitude = 90.0;
+  bool m_longitudeFirst = true;
   std::string m_sourceText;
   std::string m_targetText;
 };

@@ -88,6 +88,33 @@ void RingReader::ReadRing(const OGRLinearRing& ring, bool hole, FeatureRings& ri
   m_x.resize(static_cast<std::size_t>(n));
   m_y.resize(static_cast<std::size_t>(n));
   ring.getPoints(m_x.data(), sizeof(double), m_y.data(), sizeof(double));
+  if (!m_coordinates.Cuts()) {
+    AddRing(hole, rings);
+    return;
+  }
+  // Cut where the projection tears the globe, each piece a ring of its own.
+  const bool lonFirst = m_coordinates.LongitudeFirst();
+  std::vector<double>& lon = lonFirst ? m_x : m_y;
+  std::vector<double>& lat = lonFirst ? m_y : m_x;
+  LonLatRing whole;
+  whole.reserve(lon.size());
+  for (std::size_t i = 0; i < lon.size(); ++i) whole.push_back({lon[i], lat[i]});
+  if (whole.size() > 1 && whole.front().x == whole.back().x && whole.front().y == whole.back().y)
+    whole.pop_back();
+  for (const LonLatRing& piece :
+       CutAtMeridian(whole, m_coordinates.CutMeridian(), m_coordinates.MaxLatitude())) {
+    lon.clear();
+    lat.clear();
+    for (const LonLat& p : piece) {
+      lon.push_back(p.x);
+      lat.push_back(p.y);
+    }
+    AddRing(hole, rings);
+  }
+}
+
+void RingReader::AddRing(bool hole, FeatureRings& rings) {
+  const int n = static_cast<int>(m_x.size());
   const auto drop = [&rings](const char* reason) {
     if (rings.droppedRings++ == 0) rings.dropReason = reason;
   };

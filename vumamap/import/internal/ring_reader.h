@@ -47,6 +47,8 @@ class RingReader {
  private:
   void ReadPolygon(const OGRPolygon& polygon, FeatureRings& rings);
   void ReadRing(const OGRLinearRing& ring, bool hole, FeatureRings& rings);
+  // Adds the ring of the points in m_x and m_y, in the layer's system, as the target's.
+  void AddRing(bool hole, FeatureRings& rings);
 
   CoordinateSystem& m_coordinates;
   void* m_geos;  // the GEOS context
