@@ -149,14 +149,11 @@ void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLo
 #ifdef VUMAMAP_HAVE_IMPORT
   RefuseForeignFormat(path);
 #endif
-  HostUi::BeginLoad();
   try {
     map.Load(path, quiet, bLoadFloat);
-  } catch (const render::LoadError& e) {
+  } catch (const render::LoadError&) {
     HostUi::CountHeldBack();
     if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
-    const std::string cause = HostUi::FirstFailure();
-    if (e.ReasonInMessages() && !cause.empty()) throw Failure(e.what() + (": " + cause));
     throw;
   }
   HostUi::CountHeldBack();

@@ -40,9 +40,8 @@ void WritePicture(const std::string& path, render::PictureFormat format,
 void WriteText(const std::string& path, const std::string& text);
 
 // Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
-// and so does one whose reason is only in the library's messages, with the first of them,
-// and a file of another format that the import component opens (saying how to import or
-// join it).
+// and so does a file of another format that the import component opens (saying how to
+// import or join it).
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
 
 // ": " and the system's reason of the first file operation that failed since

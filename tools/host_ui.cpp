@@ -14,7 +14,6 @@
 #include <vector>
 #include <utility>
 
-#include "vumamap/render/message_text.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::cli {
@@ -38,7 +37,6 @@ bool g_quiet = false;
 bool g_verbose = false;
 std::map<std::string, Kind> g_kinds;  // by the first line without its digits
 std::vector<std::string> g_kindOrder;  // in the order first met
-std::string g_firstFailure;
 
 // Ctrl-C during work with a progress bar (a map file load) presses Cancel; any other time,
 // and a second Ctrl-C, ends the run like SIGTERM and SIGHUP: the temporary files of saves in
@@ -107,20 +105,8 @@ bool IsQuestion(UINT type) {
   return kind == MB_YESNO || kind == MB_OKCANCEL;
 }
 
-bool IsEverydayWarning(const CString& text) {
-  CString missingPolygons;
-  missingPolygons.LoadString(IDS_MISSING_POLYGONS);
-  return text == missingPolygons;
-}
-
-// Keeps the first message that may be the reason of a failure.
-void Remember(const CString& text, UINT type) {
-  const UINT icon = type & MB_ICONMASK;
-  if (!g_firstFailure.empty() || IsQuestion(type) || icon == MB_ICONWARNING ||
-      icon == MB_ICONINFORMATION || IsEverydayWarning(text))
-    return;
-  g_firstFailure = render::OneLine(text);
-}
+// The message the library is showing, told by its number.
+bool IsEverydayWarning() { return vuma::MessageInView().id == IDS_MISSING_POLYGONS; }
 
 // The kind of a message: its first line without digits, so that the same message about
 // another line or area is of the same kind.
@@ -134,8 +120,7 @@ std::string KindOf(const std::string& text) {
 }
 
 int ShowBox(const CString& text, UINT type) {
-  Remember(text, type);
-  if (!g_verbose && IsEverydayWarning(text)) return IDOK;
+  if (!g_verbose && IsEverydayWarning()) return IDOK;
   // Kinds are told apart by what is shown of them: a message may hold a whole long line.
   const std::string utf8 = Shown(text.ToUtf8());
   const std::string key = KindOf(utf8);
@@ -159,8 +144,7 @@ int ShowBox(const CString& text, UINT type) {
   return kind.lastAnswer;
 }
 
-int QuietBox(const CString& text, UINT type) {
-  Remember(text, type);
+int QuietBox(const CString&, UINT type) {
   return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
@@ -290,9 +274,7 @@ void HostUi::Note(const std::string& text) {
   if (!g_quiet) std::fprintf(stderr, "vumamap: note: %s\n", text.c_str());
 }
 
-void HostUi::BeginLoad() { g_firstFailure.clear(); }
 
-std::string HostUi::FirstFailure() { return g_firstFailure; }
 
 void HostUi::CountHeldBack() {
   for (const std::string& key : g_kindOrder) {

@@ -36,12 +36,6 @@ class HostUi {
   // A note of the host's own on standard error, unless quiet.
   static void Note(const std::string& text);
 
-  // A load begins: FirstFailure starts afresh.
-  static void BeginLoad();
-  // The first message since BeginLoad that may say why a load failed (not a question, a
-  // warning or a note), on one line, also when quiet kept it from the terminal; empty when
-  // there was none.
-  static std::string FirstFailure();
   // Says, for each kind of message held back, how many were.
   static void CountHeldBack();
 };

@@ -23,16 +23,9 @@ int UsageFailure(const Command* command, const std::string& reason) {
   return 2;
 }
 
-// The reason a library exception gives, for the file the command was given.
+// The reason a library exception gives, for the file the command was given: the components
+// convert those of their loads, so what comes here is rare.
 std::string Reason(const CException& e, const std::string& file) {
-  if (dynamic_cast<const CArchiveException*>(&e) || dynamic_cast<const COleException*>(&e)) {
-    // A compiled map file that ends early or is damaged leaves the load by an exception; for a
-    // data file it is the compiled map file beside it, which the data file prefers when newer.
-    if (vuma::render::ThematicMap::IsDataFile(file))
-      return file + ": the compiled map file it names is damaged or short; remove it to load "
-                    "the map file";
-    return file + ": damaged or short compiled map file";
-  }
   if (const auto* fe = dynamic_cast<const CFileException*>(&e)) return file + ": " + fe->Reason();
   return file + ": " + e.what();
 }

@@ -49,6 +49,7 @@
 
 // The layers above, in their order.
 #include "vumamap/geometry/rect_f.h"
+#include "vumamap/resources/message_record.h"
 #include "vumamap/resources/resource_ids.h"
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"

@@ -70,14 +70,14 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   const int nHeading = spec.GetLineNumber();
   // Lines are taken whole, not split at '=': a name may hold one.
   if (spec.GetLine(command, argument, false) != 0) {
-    ShowMessage(vuma::LineMessage(IDS_NO_COLUMN_HEADER, nHeading), bQuiet, MB_OK);
+    ShowFailure(IDS_NO_COLUMN_HEADER, vuma::LineMessage(IDS_NO_COLUMN_HEADER, nHeading), bQuiet, MB_OK, nHeading);
     return 0;
   }
   FieldReader names(command);
   for (int i = 1; i <= nLevels; ++i) {
     const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
-      ShowMessage(vuma::LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      ShowFailure(IDS_FEW_LEVEL_NAMES, vuma::LineMessage(IDS_FEW_LEVEL_NAMES, spec.GetLineNumber()), bQuiet, MB_OK, spec.GetLineNumber());
       return 0;
     }
     if (name != L"~" && m_pMap != nullptr) m_pMap->SetLevelName(i, name);
@@ -86,7 +86,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
   for (int j = 0; j < nVars; ++j) {
     const CVUMAString name = names.Next();
     if (name.IsEmpty()) {
-      ShowMessage(vuma::LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK);
+      ShowFailure(IDS_FEW_VARIABLE_NAMES, vuma::LineMessage(IDS_FEW_VARIABLE_NAMES, spec.GetLineNumber()), bQuiet, MB_OK, spec.GetLineNumber());
       return 0;
     }
     m_aVarNames[j] = name;
@@ -116,7 +116,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
     for (int i = 0; i < nLevels; ++i) {
       const CVUMAString field = fields.Next();
       if (field.IsEmpty()) {
-        ShowMessage(vuma::LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK);
+        ShowFailure(IDS_LEVEL_VALUE_MISSING, vuma::LineMessage(IDS_LEVEL_VALUE_MISSING, nLine), bQuiet, MB_OK, nLine);
         return 0;
       }
       area.SetCode(i, LevelCode(field, m_bOldFormat));
@@ -136,14 +136,17 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
           if (i > 0) text += L" / ";
           text += CVUMAString::Str(area.GetCode(i), -1, L' ');
         }
-        if (ShowMessage(std::move(text), bQuiet, MB_OKCANCEL) == IDCANCEL) return 0;
+        if (ShowMessage(text, bQuiet, MB_OKCANCEL) == IDCANCEL) {
+          vuma::RecordFailure(IDS_AREA_NOT_FOUND, text, nLine);
+          return 0;
+        }
       }
     }
 
     int j = 0;
     for (CVUMAString field = fields.Next(); !field.IsEmpty(); field = fields.Next()) {
       if (j == nVars) {
-        ShowMessage(vuma::LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK);
+        ShowFailure(IDS_TOO_MANY_VALUES, vuma::LineMessage(IDS_TOO_MANY_VALUES, nLine), bQuiet, MB_OK, nLine);
         return 0;
       }
       double value = NO_VALUE;
@@ -164,7 +167,7 @@ int CVUMAData::BuildData(CSpecFile& spec, int bQuiet) {
       ++j;
     }
     if (j < nVars) {
-      ShowMessage(vuma::LineMessage(IDS_FEW_VALUES, nLine), bQuiet, MB_OK);
+      ShowFailure(IDS_FEW_VALUES, vuma::LineMessage(IDS_FEW_VALUES, nLine), bQuiet, MB_OK, nLine);
       return 0;
     }
     AddAreaData(rec);

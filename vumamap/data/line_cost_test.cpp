@@ -136,7 +136,9 @@ TEST(LineCostTest, ALongLineInAMapDataFileCostsAFewLengthsOfIt) {
       map.m_pMapData = &data;
       EXPECT_EQ(data.Build(CString(path), 1, 1), c.result);
     });
-    EXPECT_LE(peak, 10 * kLong) << peak / kLong << " lengths";
+    // As for a map file, and a message that ends the load kept once more, in UTF-8, as the
+    // load's recorded failure.
+    EXPECT_LE(peak, 11 * kLong) << peak / kLong << " lengths";
   }
 }
 

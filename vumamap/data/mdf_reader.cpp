@@ -51,9 +51,10 @@ int CountValue(const CVUMAString& value) {
 }  // namespace
 
 int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
+  const vuma::FailureScope scope(csFile);
   CSpecFile spec(0);
   if (!spec.Open(csFile, CSpecFile::modeRead)) {
-    ShowMessage(vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
+    ShowFailure(IDS_CANNOT_OPEN_MDF, vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
     return 0;
   }
   const vuma::data::PathParts parts = vuma::data::SplitPath(CVUMAString(csFile));
@@ -64,7 +65,7 @@ int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
   while (spec.GetEndState() == CSpecFile::endNone) {
     if (spec.GetLine(command, argument, true) != 0 ||
         command.CompareNoCase(L"[MapDataFile]") != 0) {
-      ShowMessage(vuma::LoadMessage(IDS_NOT_DATA_FILE), bQuiet, MB_OK);
+      ShowFailure(IDS_NOT_DATA_FILE, vuma::LoadMessage(IDS_NOT_DATA_FILE), bQuiet, MB_OK);
       spec.Close();
       return 0;
     }
@@ -78,7 +79,7 @@ int CVUMAData::Build(const CString& csFile, int bLoadMap, int bQuiet) {
   }
   if (spec.HasReadError()) {
     // What was read is not the whole file.
-    ShowMessage(vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
+    ShowFailure(IDS_CANNOT_OPEN_MDF, vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile, bQuiet, MB_OK);
     return 0;
   }
   spec.Close();
@@ -96,7 +97,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
         if (m_cThousand == m_cDecimal) {
           CVUMAString text = vuma::LoadMessage(IDS_SAME_SEPARATORS);
           text.Format(text, L"Thousands", L"Decimal");
-          ShowMessage(text, bQuiet, MB_OK);
+          ShowFailure(IDS_SAME_SEPARATORS, text, bQuiet, MB_OK);
           return 0;
         }
         if (!CheckDataCounts(bQuiet)) return 0;
@@ -115,7 +116,10 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
         if (!bQuiet) {
           CVUMAString text = vuma::LoadMessage(IDS_VERSION_QUESTION);
           text.Format(text, kCurrentVersion, kOldVersion);
-          if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO) return 0;
+          if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+            vuma::RecordFailure(IDS_VERSION_QUESTION, text, spec.GetLineNumber());
+            return 0;
+          }
         }
       } else {
         m_bOldFormat = version < 3.0;
@@ -170,7 +174,7 @@ int CVUMAData::Build(CSpecFile& spec, int bLoadMap, int bQuiet) {
 int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
   m_csMapFile = std::move(csMapFile);
   if (m_csMapFile.IsEmpty()) {
-    ShowMessage(vuma::LoadMessage(IDS_NO_MAP_FILE), bQuiet, MB_OK);
+    ShowFailure(IDS_NO_MAP_FILE, vuma::LoadMessage(IDS_NO_MAP_FILE), bQuiet, MB_OK);
     return 0;
   }
   // A path the system cannot take is refused before any path is made of the value, which may
@@ -178,7 +182,7 @@ int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
   CVUMAString base;
   if (!FitsPathLimit(m_csMapFile) ||
       !FitsPathLimit(base = vuma::MapFileBase(m_csDataDir, m_csMapFile))) {
-    ShowMessage(CantFindMap(m_csMapFile, IDS_MAP_PATH_TOO_LONG), bQuiet, MB_OK);
+    ShowFailure(IDS_CANT_FIND_MAP, CantFindMap(m_csMapFile, IDS_MAP_PATH_TOO_LONG), bQuiet, MB_OK);
     return 0;
   }
   const CVUMAString compiledPath = base + L".mpc";
@@ -200,7 +204,8 @@ int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
     bOutside = true;
   }
   if (!bCompiled && !bText) {
-    ShowMessage(CantFindMap(m_csMapFile, bOutside ? IDS_MAP_OUTSIDE_FOLDER : 0u), bQuiet, MB_OK);
+    ShowFailure(IDS_CANT_FIND_MAP, CantFindMap(m_csMapFile, bOutside ? IDS_MAP_OUTSIDE_FOLDER : 0u),
+                bQuiet, MB_OK);
     return 0;
   }
   // A map that holds something already was loaded by an earlier MapFile line (or came
@@ -216,6 +221,8 @@ int CVUMAData::LoadMap(CVUMAString csMapFile, int bQuiet) {
   int r = m_pMap->Build(bUseCompiled ? compiledPath : textPath, 0, bQuiet);
   m_pMap->SetBuilt(r);
   if (!r && bUseCompiled) {
+    // The map file's load is what counts now, its failure or none.
+    vuma::ForgetFailure();
     m_bTextMapUsed = 1;
     r = bTextAllowed ? m_pMap->Build(textPath, 0, bQuiet) : 0;
     m_pMap->SetBuilt(r);

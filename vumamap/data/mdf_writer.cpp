@@ -95,6 +95,7 @@ const wchar_t* DecimalKeyword(wchar_t c) { return c == L',' ? L"Comma" : L"Dot";
 }  // namespace
 
 void CVUMAMap::SaveMdf(const CVUMAString& csFile) {
+  const vuma::FailureScope scope(csFile);
   m_csMapDataFile = csFile;
   if (m_pMapData == nullptr) return;
   const CVUMAString folder = FolderOf(csFile);
@@ -122,12 +123,12 @@ void CVUMAMap::SaveMdf(const CVUMAString& csFile) {
   const CVUMAString text = vuma::LoadMessage(IDS_CANNOT_OPEN_MDF) + csFile;
   CSpecFile spec(0);
   if (!spec.Open(csFile, CSpecFile::modeWrite)) {
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    vuma::ShowFailure(IDS_CANNOT_OPEN_MDF, text, MB_ICONEXCLAMATION);
     return;
   }
   SaveMdfSpec(spec);
   // A failed write leaves an earlier file as it was.
-  if (!spec.Close()) AfxMessageBox(text, MB_ICONEXCLAMATION);
+  if (!spec.Close()) vuma::ShowFailure(IDS_CANNOT_OPEN_MDF, text, MB_ICONEXCLAMATION);
 }
 
 void CVUMAMap::SaveMdfSpec(CSpecFile& spec) {

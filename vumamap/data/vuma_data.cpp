@@ -54,6 +54,11 @@ int CVUMAData::ShowMessage(CVUMAString text, int bQuiet, UINT nType) {
   return bQuiet ? IDOK : AfxMessageBox(m_csError, nType);
 }
 
+int CVUMAData::ShowFailure(UINT id, CVUMAString text, int bQuiet, UINT nType, int nLine) {
+  vuma::RecordFailure(id, text, nLine);
+  return ShowMessage(std::move(text), bQuiet, nType);
+}
+
 int CVUMAData::CheckDataCounts(int bQuiet) {
   const wchar_t* key = nullptr;
   if (m_iNumDataLevels < 1 || m_iNumDataLevels > kMaxDataLevels) {
@@ -65,6 +70,6 @@ int CVUMAData::CheckDataCounts(int bQuiet) {
   }
   CVUMAString text = vuma::LoadMessage(IDS_MISSING_STATEMENT);
   text.Format(text, key);
-  ShowMessage(text, bQuiet, MB_OK);
+  ShowFailure(IDS_MISSING_STATEMENT, text, bQuiet, MB_OK);
   return 0;
 }

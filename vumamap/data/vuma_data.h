@@ -130,6 +130,9 @@ class VUMAMAP_API CVUMAData : public CObject {
   // Sets the error text to `text` and shows it with the box kind nType unless bQuiet;
   // returns the button pressed (IDOK when quiet).
   int ShowMessage(CVUMAString text, int bQuiet, UINT nType);
+  // The same for the message `id` that ends the load: also recorded as its failure
+  // (vuma::LastFailure), with the line it is about (0: none), quiet or not.
+  int ShowFailure(UINT id, CVUMAString text, int bQuiet, UINT nType, int nLine = 0);
   // Refuses, with message 16016 naming the key, an area level count outside 1 to
   // kMaxDataLevels or a variable count outside 1 to kMaxVariables. 1 when both are usable.
   int CheckDataCounts(int bQuiet);

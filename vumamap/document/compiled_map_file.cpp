@@ -69,15 +69,16 @@ void CVUMAMap::Serialize(CArchive& ar, int bMapPass) {
 }
 
 int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
+  const vuma::FailureScope scope(csFile);
   if (!m_bFloatCoords) {
-    AfxMessageBox(vuma::LoadMessage(IDS_NO_FLOAT_COORDS), MB_OK);
+    vuma::ShowFailure(IDS_NO_FLOAT_COORDS, vuma::LoadMessage(IDS_NO_FLOAT_COORDS), MB_OK);
     return 0;
   }
   const CVUMAString text = vuma::LoadMessage(IDS_CANNOT_CREATE_MPC) + csFile;
   CFile file;
   if (!file.Open(csFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
                              CFile::typeBinary)) {
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    vuma::ShowFailure(IDS_CANNOT_CREATE_MPC, text, MB_ICONEXCLAMATION);
     return 0;
   }
   try {
@@ -88,7 +89,7 @@ int CVUMAMap::SaveMpc(const CVUMAString& csFile) {
   } catch (const CFileException&) {
     // The new file is discarded; an earlier one stays as it was.
     file.Abort();
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    vuma::ShowFailure(IDS_CANNOT_CREATE_MPC, text, MB_ICONEXCLAMATION);
     return 0;
   }
   return m_bArchiveOK;

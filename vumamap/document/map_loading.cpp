@@ -15,6 +15,7 @@
 #include "vumamap/util/text_spec_file.h"
 
 int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
+  const vuma::FailureScope scope(csFile);
   if (CVUMAString(csFile.Right(3)).CompareNoCase(L"mpc") == 0)
     return BuildCompiled(csFile, bLoadFloat);
 
@@ -43,7 +44,7 @@ int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
   if (spec.HasReadError()) r = 0;
   if (bProgress) {
     if (dlg.CheckCancelButton() || r == 0) {
-      vuma::maptext::ShowMessage(IDS_MAP_NOT_LOADED, MB_ICONINFORMATION);
+      vuma::maptext::Fail(IDS_MAP_NOT_LOADED, MB_ICONINFORMATION);
       r = 0;
     } else {
       dlg.SetPos(nUpper);
@@ -88,7 +89,7 @@ int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
   if (!file.Open(csFile, CFile::modeRead | CFile::typeBinary)) {
     CVUMAString text = vuma::LoadMessage(IDS_CANNOT_OPEN_MPC);
     text.Format(text, csFile);
-    AfxMessageBox(text, MB_ICONERROR);
+    vuma::ShowFailure(IDS_CANNOT_OPEN_MPC, text, MB_ICONERROR);
     return 0;
   }
   {
@@ -98,7 +99,7 @@ int CVUMAMap::BuildCompiled(const CString& csFile, int bLoadFloat) {
     if (!m_bArchiveOK) {
       CVUMAString path(csFile);
       path.MakeUpper();
-      AfxMessageBox(vuma::LoadMessage(IDS_INVALID_MAP_FILE) + path, MB_OK);
+      vuma::ShowFailure(IDS_INVALID_MAP_FILE, vuma::LoadMessage(IDS_INVALID_MAP_FILE) + path, MB_OK);
       return 0;
     }
     m_bFloatCoords = bLoadFloat;

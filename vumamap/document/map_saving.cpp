@@ -15,7 +15,8 @@
 namespace {
 
 void ShowCannotOpenMap(const CVUMAString& csFile) {
-  AfxMessageBox(vuma::LoadMessage(IDS_CANNOT_OPEN_MAP) + csFile, MB_ICONEXCLAMATION);
+  vuma::ShowFailure(IDS_CANNOT_OPEN_MAP, vuma::LoadMessage(IDS_CANNOT_OPEN_MAP) + csFile,
+                    MB_ICONEXCLAMATION);
 }
 
 // Whether some polygon under `root` has drawing points but no map points: a map file, which
@@ -37,10 +38,11 @@ bool HasPolygonWithoutMapPoints(const CMapOb& root) {
 }  // namespace
 
 int CVUMAMap::SaveMap(const CVUMAString& csFile, CProgressDlg* pDlg) {
+  const vuma::FailureScope scope(csFile);
   // A map loaded from a compiled map file without its map pass has drawing points only;
   // saved, every polygon would lose its points.
   if (!m_bFloatCoords && HasPolygonWithoutMapPoints(*this)) {
-    AfxMessageBox(vuma::LoadMessage(IDS_NO_FLOAT_COORDS_MAP), MB_OK);
+    vuma::ShowFailure(IDS_NO_FLOAT_COORDS_MAP, vuma::LoadMessage(IDS_NO_FLOAT_COORDS_MAP), MB_OK);
     return 0;
   }
   CSpecFile spec(0);
@@ -59,6 +61,8 @@ int CVUMAMap::SaveMap(const CVUMAString& csFile, CProgressDlg* pDlg) {
 }
 
 int CVUMAMap::WriteTreeFile(const CVUMAString& csFile, const CVUMAString& csBaseURL) const {
+  // It shows no message: a failure leaves LastFailure empty and says why by FirstFileError.
+  const vuma::FailureScope scope(csFile);
   CSpecFile spec(0);
   if (!spec.Open(csFile, CSpecFile::modeWrite)) return 0;
   WriteTreeFile(spec, csBaseURL);

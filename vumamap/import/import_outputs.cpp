@@ -42,33 +42,28 @@ bool SamePath(const std::string& a, const std::string& b) {
   return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
 }
 
-// While it lives, the library's message boxes are kept as the reason of a failed save.
+// While it lives, the library's message boxes are not shown: a save's failure comes back as
+// an ImportError with the reason the library recorded.
 class SaveMessages {
  public:
-  SaveMessages() {
-    m_previous = AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-      if (m_text.empty()) m_text = text.ToUtf8();
-      return IDOK;
-    });
-  }
+  SaveMessages() : m_previous(AfxSetMessageBoxHandler([](const CString&, UINT) { return IDOK; })) {}
   ~SaveMessages() { AfxSetMessageBoxHandler(m_previous); }
   SaveMessages(const SaveMessages&) = delete;
   SaveMessages& operator=(const SaveMessages&) = delete;
 
-  // Raises ImportError when the save showed a message.
-  void Check(const std::string& path) {
-    if (m_text.empty()) return;
-    std::string reason = m_text;
+  // Raises ImportError when the save just made recorded a failure.
+  void Check(const std::string& path) const {
+    const MessageRecord& failure = LastFailure();
+    if (!failure) return;
+    std::string reason = failure.text;
     for (char& c : reason) {
       if (c == '\n') c = ' ';
     }
-    m_text.clear();
     throw ImportError("cannot write " + path + ": " + reason, ErrorKind::kCannotWrite);
   }
 
  private:
   AfxMessageBoxHandler m_previous;
-  std::string m_text;
 };
 
 constexpr char kScratchPrefix[] = ".vumamap-";

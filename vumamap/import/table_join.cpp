@@ -58,6 +58,24 @@ int ColumnIndex(const internal::Table& table, const std::string& name, const std
                     columns + ")");
 }
 
+// Loads the map to join to; raises ImportError with the reason the map reader recorded, or
+// for a damaged or short compiled map file.
+void LoadMap(CVUMAMap& map, const std::string& mapPath) {
+  bool loaded = false;
+  try {
+    loaded = map.Build(CString(mapPath), 0, 1) != 0;
+  } catch (const CArchiveException&) {
+    throw ImportError(mapPath + ": damaged or short compiled map file");
+  } catch (const COleException&) {
+    throw ImportError(mapPath + ": damaged or short compiled map file");
+  }
+  if (loaded) return;
+  const MessageRecord& failure = LastFailure();
+  const bool said = failure && failure.id != IDS_MAP_NOT_LOADED;
+  throw ImportError(mapPath + ": map not loaded" +
+                    (said ? ": " + failure.text.substr(0, failure.text.find('\n')) : ""));
+}
+
 std::optional<long long> IntegerOf(const std::string& text) {
   const std::string t = Trimmed(text);
   if (t.empty()) return std::nullopt;
@@ -203,7 +221,7 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
   // The map and its areas at the keys' depth.
   result.map = std::make_unique<CVUMAMap>();
   CVUMAMap& map = *result.map;
-  if (!map.Build(CString(mapPath), 0, 1)) throw ImportError(mapPath + ": map not loaded");
+  LoadMap(map, mapPath);
   const int depth = static_cast<int>(o.keys.size());
   if (depth > DeepestLevel(&map))
     throw ImportError("the table gives " + std::to_string(depth) + " keys, but the map " +

@@ -44,7 +44,7 @@ int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& r
         }
         if (nDepth >= kMaxNesting) {
           // Deeper than any map needs; refused before it exhausts the stack.
-          vuma::maptext::ShowLineMessage(IDS_ERROR_AT_LINE, spec, command);
+          vuma::maptext::FailAtLine(IDS_ERROR_AT_LINE, spec, command);
           return 0;
         }
         std::unique_ptr<CMapOb> pChild(new CMapOb);
@@ -84,7 +84,7 @@ int CMapOb::BuildNode(CSpecFile& spec, CProgressDlg* pDlg, int bGroup, CRectF& r
         if (token.IsEmpty()) break;
         // The code has eight levels: a ninth number is as bad as a word.
         if (!token.IsNumeric() || k >= CAreaStruct::MAX_LEVELS) {
-          vuma::maptext::ShowLineMessage(IDS_BAD_AREA_STRUCTURE, spec, command);
+          vuma::maptext::FailAtLine(IDS_BAD_AREA_STRUCTURE, spec, command);
           return 0;
         }
         m_area.SetCode(k, static_cast<LONG>(static_cast<std::uint32_t>(token.Val())));

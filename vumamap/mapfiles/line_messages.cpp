@@ -17,7 +17,17 @@ void ShowLineMessage(UINT id, const CSpecFile& spec) {
   AfxMessageBox(LineMessage(id, spec.GetLineNumber()), MB_OK);
 }
 
-void ShowMessage(UINT id, UINT type) { AfxMessageBox(LoadMessage(id), type); }
+void ShowMessage(UINT id, UINT type) { ShowNumbered(id, LoadMessage(id), type); }
+
+void FailAtLine(UINT id, const CSpecFile& spec, const CString& text) {
+  ShowFailure(id, LineMessage(id, spec.GetLineNumber(), text), MB_OK, spec.GetLineNumber());
+}
+
+void FailAtLine(UINT id, const CSpecFile& spec) {
+  ShowFailure(id, LineMessage(id, spec.GetLineNumber()), MB_OK, spec.GetLineNumber());
+}
+
+void Fail(UINT id, UINT type) { ShowFailure(id, LoadMessage(id), type); }
 
 int ProgressPos(ULONGLONG bytes) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes)) / 1000;

@@ -33,7 +33,7 @@ bool FindMapHeading(CSpecFile& spec) {
       break;  // a heading on the last line has no map after it
     }
   }
-  maptext::ShowMessage(IDS_NO_MAP_HEADING, MB_OK);
+  maptext::Fail(IDS_NO_MAP_HEADING, MB_OK);
   return false;
 }
 
@@ -60,7 +60,7 @@ int ReadMapBody(CSpecFile& spec, CProgressDlg* pDlg, CMapOb& root, MapHeader& he
       }
       if (IsAreaHeading(command)) {
         if (header.iNumLevels == 0) {
-          maptext::ShowMessage(IDS_NO_AREA_LEVELS, MB_OK);
+          maptext::Fail(IDS_NO_AREA_LEVELS, MB_OK);
           return 0;
         }
         spec.UngetLine();

@@ -89,7 +89,7 @@ int ReadBody(CPolygon& poly, CSpecFile& spec, CProgressDlg* pDlg, CRectF& rectPo
       }
       const PointLine point = ReadPointLine(first, last);
       if (!point.ok) {
-        vuma::maptext::ShowLineMessage(IDS_BAD_COORDINATES, spec);
+        vuma::maptext::FailAtLine(IDS_BAD_COORDINATES, spec);
         return 0;
       }
       points.Add(tagVUMAPOINTF{point.x, point.y});

@@ -17,19 +17,6 @@ namespace {
 py::handle g_loadError;  // held for the life of the process
 py::handle g_libraryWarning;
 
-bool IsFailureMessage(unsigned type) {
-  const unsigned icon = type & MB_ICONMASK;
-  return (type & MB_TYPEMASK) == MB_OK && icon != MB_ICONWARNING && icon != MB_ICONINFORMATION;
-}
-
-// The first message that may say why a load failed: not a question, a warning or a note.
-std::string FirstFailureMessage(const Messages& messages) {
-  for (const auto& [text, type] : messages) {
-    if (IsFailureMessage(type)) return text;
-  }
-  return std::string();
-}
-
 // The messages' text on one line, as the render component words a reason.
 std::string OneLineText(const std::string& text) { return render::OneLine(CString(text)); }
 
@@ -118,9 +105,11 @@ void WarnAll(const Messages& messages) {
   }
 }
 
-void RaiseFailure(std::exception_ptr failure, const std::string& file, const Messages& messages) {
-  // What a failed load said in its boxes is its reason; the rest are warnings.
-  const std::string cause = FirstFailureMessage(messages);
+void RaiseFailure(std::exception_ptr failure, const std::string& file,
+                  const Messages& messages) {
+  // The message the library recorded as the load's failure is in its reason; the rest are
+  // warnings.
+  const std::string cause = LastFailure().text;
   Messages others;
   for (const auto& message : messages) {
     if (message.first != cause) others.push_back(message);
@@ -128,12 +117,8 @@ void RaiseFailure(std::exception_ptr failure, const std::string& file, const Mes
   WarnAll(others);
   try {
     std::rethrow_exception(failure);
-  } catch (const render::LoadError& e) {
-    const std::string reason = e.what();
-    RaiseKind(e.Kind(),
-              e.ReasonInMessages() && !cause.empty() ? reason + ": " + OneLineText(cause) : reason,
-              file);
   } catch (const Error& e) {
+    // A load's reason holds the message the library recorded as its failure.
     RaiseKind(e.Kind(), e.what(), file);
   } catch (const CException& e) {
     RaiseKind(KindOf(e), LibraryReason(e, file), file);

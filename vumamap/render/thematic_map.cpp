@@ -44,10 +44,21 @@ std::string WhyUnreadable(const std::string& path) {
   return ": " + (error.m_lOsError == EISDIR ? std::string("it is a folder") : error.Reason());
 }
 
-bool StartsWith(const CString& text, UINT id) {
-  CString head;
-  head.LoadString(id);
-  return !head.IsEmpty() && text.Left(head.GetLength()) == head;
+// ": " and the message that ended the load on one line, as the library recorded it; empty
+// when it recorded none, or only that the map was not loaded, which the caller says already.
+std::string RecordedReason() {
+  const MessageRecord& failure = LastFailure();
+  if (!failure || failure.id == IDS_MAP_NOT_LOADED) return std::string();
+  return ": " + OneLine(CString(failure.text));
+}
+
+// Why a compiled map file could not be read, for the file the load was given: for a data
+// file it is the compiled map file beside it, which the data file prefers when newer.
+std::string DamagedCompiledMap(const std::string& path) {
+  if (ThematicMap::IsDataFile(path))
+    return path + ": the compiled map file it names is damaged or short; remove it to load "
+                  "the map file";
+  return path + ": damaged or short compiled map file";
 }
 
 // The levels of the areas under `area` (itself included) whose value at `selected` is present.
@@ -114,11 +125,26 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 bool ThematicMap::IsDataFile(const std::string& path) { return HasExtension(path, ".mdf"); }
 
 void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
+  // The library's exceptions end here: a host tells failures apart by the error root's kind.
+  try {
+    LoadFiles(path, quiet, bLoadFloat);
+  } catch (const CArchiveException&) {
+    throw LoadError(DamagedCompiledMap(path));
+  } catch (const COleException&) {
+    throw LoadError(DamagedCompiledMap(path));
+  } catch (const CFileException& e) {
+    throw LoadError(path + ": " + e.Reason());
+  } catch (const CMemoryException&) {
+    throw Error(ErrorKind::kOutOfMemory, path + ": out of memory");
+  }
+}
+
+void ThematicMap::LoadFiles(const std::string& path, bool quiet, int bLoadFloat) {
   m_path = path;
   if (!IsDataFile(path)) {
     if (!m_map->Build(CString(path), bLoadFloat, 1)) {
       const std::string why = WhyUnreadable(path);
-      throw LoadError(path + ": map not loaded" + why, why.empty());
+      throw LoadError(path + ": map not loaded" + (why.empty() ? RecordedReason() : why));
     }
     LoadIdentifiers(IdentifierTable::PathBeside(path));
     LoadedFrame();
@@ -126,29 +152,27 @@ void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {
   }
   m_hasData = true;
   const bool loaded = m_data->Build(CString(path), 1, quiet ? 1 : 0) != 0;
-  const CString& error = m_data->GetError();
+  const MessageRecord& failure = LastFailure();
   // Made only where it is said: a MapFile value may be as long as the file.
   const auto base = [this] {
     return Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile()));
   };
-  if (!loaded && StartsWith(error, IDS_CANT_FIND_MAP)) {
+  if (!loaded && failure.id == IDS_CANT_FIND_MAP) {
     // A path longer than the system takes was not looked for.
     const bool bLooked = m_data->GetMapFile().GetLength() < PATH_MAX &&
                          base().size() + std::char_traits<char>::length(".mpc") < PATH_MAX;
-    throw LoadError(path + " not loaded: " + OneLine(error) +
+    throw LoadError(path + " not loaded: " + OneLine(CString(failure.text)) +
                     (bLooked ? " (looked for " + base() + ".mpc and " + base() + ".map)" : ""));
   }
   // A map that was found but not read: the data reader goes on without it, or stops with
-  // whatever its error text last held, which need not be about the map.
+  // the map reader's reason recorded.
   if (!m_map->IsBuilt() && !m_data->GetMapFile().IsEmpty()) {
     const std::string chosen = base() + (m_data->IsTextMapUsed() ? ".map" : ".mpc");
     const std::string why = WhyUnreadable(chosen);
-    throw LoadError(path + ": its map " + chosen + " could not be loaded" + why, why.empty());
+    throw LoadError(path + ": its map " + chosen + " could not be loaded" +
+                    (why.empty() ? RecordedReason() : why));
   }
-  if (!loaded) {
-    const std::string reason = OneLine(error);
-    throw LoadError(path + " not loaded" + (reason.empty() ? std::string() : ": " + reason));
-  }
+  if (!loaded) throw LoadError(path + " not loaded" + RecordedReason());
   if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
   LoadIdentifiers(Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile())) + ".codes.tsv");
@@ -184,7 +208,7 @@ void ThematicMap::LoadMapCoordinates() {
   map->m_pMapData = data.get();
   map->m_pLegend = m_legend.get();
   if (!data->Build(CString(m_path), 1, 1))
-    throw LoadError(m_path + " not loaded again: " + OneLine(data->GetError()));
+    throw LoadError(m_path + " not loaded again" + RecordedReason());
   map->SetAreaDataPointers(data.get());
   m_map = std::move(map);
   m_data = std::move(data);

@@ -16,16 +16,10 @@
 
 namespace vuma::render {
 
-// A file that could not be loaded; what() is a one-line reason. When ReasonInMessages(), the
-// map reader said why only in its messages (a bad line of a map file, say), which a host
-// that keeps them may add to what().
+// A file that could not be loaded; what() is a one-line reason, the library's recorded
+// message (vuma::LastFailure) among it.
 struct VUMAMAP_API LoadError : Error {
-  explicit LoadError(const std::string& what, bool reasonInMessages = false)
-      : Error(ErrorKind::kCannotRead, what), m_reasonInMessages(reasonInMessages) {}
-  bool ReasonInMessages() const { return m_reasonInMessages; }
-
- private:
-  bool m_reasonInMessages;
+  explicit LoadError(const std::string& what) : Error(ErrorKind::kCannotRead, what) {}
 };
 
 // A setting that does not fit the loaded file (an unknown variable, codes of no area, ...);
@@ -126,10 +120,11 @@ class VUMAMAP_API ThematicMap {
 
   // Loads a map data file with the map it names, or a map file or compiled map file alone
   // (with map coordinates when bLoadFloat). Messages go through the message-box handler;
-  // quiet passes the data reader's quiet flag. Raises LoadError with the data reader's reason
-  // on one line, the paths it looked at for a map it did not find, and why a map it found
-  // could not be read when that is plain (a folder, a file it may not read), and for a table
-  // of identifiers beside the map that is damaged.
+  // quiet passes the data reader's quiet flag. Raises LoadError with the reason the library
+  // recorded, on one line, the paths it looked at for a map it did not find, and why a map
+  // it found could not be read (a folder, a file it may not read, the map reader's message);
+  // a damaged or short compiled map file, and a table of identifiers beside the map that is
+  // damaged, too. Raises Error of kind kOutOfMemory when memory ran out.
   void Load(const std::string& path, bool quiet, int bLoadFloat);
 
   // Takes a document built in memory (an import's, say) in place of a load, as if loaded
@@ -206,6 +201,8 @@ class VUMAMAP_API ThematicMap {
  private:
   // The variable named by a name or a number from 1.
   int FindVariable(const std::string& spec, const char* what);
+  // Load without the conversion of the library's exceptions.
+  void LoadFiles(const std::string& path, bool quiet, int bLoadFloat);
   // Records the frame of the load's normalization.
   void LoadedFrame();
   // Makes the drawing coordinates of the view of `root`, whose areas drawn are `areas` (see

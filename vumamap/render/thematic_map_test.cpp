@@ -221,18 +221,16 @@ TEST_F(Thematic, LoadReasonsSayWhatIsWrong) {
       ADD_FAILURE() << "loaded";
     } catch (const vuma::render::LoadError& e) {
       EXPECT_EQ(e.what(), path + c.reason);
-      EXPECT_FALSE(e.ReasonInMessages());
     }
   }
-  // A map whose reader says why only in a message.
+  // A map whose reader says why only in a message: the reason comes from its record.
   dir.Write("bad.map", "MapName=no heading\n");
   ThematicMap bad;
   try {
     bad.Load(dir.Path("bad.map"), true, 0);
     ADD_FAILURE() << "loaded";
   } catch (const vuma::render::LoadError& e) {
-    EXPECT_EQ(e.what(), dir.Path("bad.map") + ": map not loaded");
-    EXPECT_TRUE(e.ReasonInMessages());
+    EXPECT_EQ(e.what(), dir.Path("bad.map") + ": map not loaded: Didn't find [MAP] section heading");
   }
 }
 

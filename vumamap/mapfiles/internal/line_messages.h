@@ -24,6 +24,11 @@ void ShowLineMessage(UINT id, const CSpecFile& spec, const CString& text);
 void ShowLineMessage(UINT id, const CSpecFile& spec);
 // The message `id` as it stands, in a box of the given kind.
 void ShowMessage(UINT id, UINT type = 0);
+// The same messages when they end the load: recorded as its failure (LastFailure), with the
+// line's number for a line, then shown.
+void FailAtLine(UINT id, const CSpecFile& spec, const CString& text);
+void FailAtLine(UINT id, const CSpecFile& spec);
+void Fail(UINT id, UINT type = 0);
 
 // A progress position in units of 1000 bytes: the low 32 bits of the offset taken as signed,
 // divided with truncation toward zero.
