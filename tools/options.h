@@ -31,7 +31,7 @@ enum OptionGroup : unsigned {
   kIntervalsOption = 1u << 10,  // --intervals without the rest of the theme
   kServeOptions = 1u << 11,     // --host, --port, --open
   kFrameOptions = 1u << 12,     // --refit
-  kDrawOptions = 1u << 13,      // --borders, --labels: what is drawn over the areas
+  kDrawOptions = 1u << 13,      // --borders, --labels, --detail: what is drawn and how finely
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
   kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
   kProjectOption = 1u << 16,    // --project at render time
@@ -70,6 +70,7 @@ struct Options {
   char decimal = 0;    // 0: detected
   render::Style style;
   render::Page page;
+  double detail = -1;  // --detail in page pixels; -1: the format's default, 0: every point
   PointKind point = PointKind::kDrawing;
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;

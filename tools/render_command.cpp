@@ -4,9 +4,11 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
+#include "tools/host_ui.h"
 #include "tools/theme_notes.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
+#include "vumamap/render/scene_detail.h"
 
 namespace vuma::cli {
 
@@ -14,8 +16,12 @@ int RunRender(const Options& o) {
   const render::PictureFormat format = OutputFormat(o.output);
   render::ThematicMap map;
   const std::vector<CMapOb*> areas = LoadThemedMap(map, o);
-  const render::Scene scene = render::BuildScene(map, areas, o.style);
-  WritePicture(o.output, format, scene, render::LayoutPage(scene, o.page), o.page.dpi);
+  render::Scene scene = render::BuildScene(map, areas, o.style);
+  const render::PageLayout layout = render::LayoutPage(scene, o.page);
+  const double detail = o.detail < 0 ? render::DefaultDetail(format, o.page.dpi) : o.detail;
+  const render::DetailFacts facts = render::ApplyDetail(map, scene, layout, detail);
+  if (o.verbose) HostUi::Note(render::DetailText(facts, detail));
+  WritePicture(o.output, format, scene, layout, o.page.dpi);
   std::printf("%s\n", o.output.c_str());
   return 0;
 }

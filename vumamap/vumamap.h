@@ -57,6 +57,8 @@
 #include "vumamap/mapfiles/identifier_table.h"
 #include "vumamap/mapfiles/meridian_cut.h"
 #include "vumamap/view/area_walk.h"
+#include "vumamap/view/shared_arcs.h"
+#include "vumamap/view/simplified_rings.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/data/area_data.h"
 #include "vumamap/data/map_file_path.h"

@@ -7,25 +7,32 @@ namespace vuma::render {
 
 namespace {
 
-std::vector<geos::RingView> ViewsOf(const CMapOb& node) {
+// The ring's points as drawn: simplified by `detail` when it holds the ring.
+geos::RingView ViewOf(const CPolygon& poly, const SimplifiedRings* detail) {
+  const std::vector<CPoint>* simplified = detail ? detail->Find(&poly) : nullptr;
+  if (simplified)
+    return {simplified->data(), static_cast<int>(simplified->size()), poly.IsHole() != 0};
+  return {poly.GetData(), poly.GetSize(), poly.IsHole() != 0};
+}
+
+std::vector<geos::RingView> ViewsOf(const CMapOb& node, const SimplifiedRings* detail) {
   std::vector<geos::RingView> rings;
   for (int p = 0; p < node.GetNumPolygons(); ++p) {
-    const CPolygon& poly = *node.GetPoly(p);
-    rings.push_back({poly.GetData(), poly.GetSize(), poly.IsHole() != 0});
+    const geos::RingView view = ViewOf(*node.GetPoly(p), detail);
+    if (view.size > 0) rings.push_back(view);
   }
   return rings;
 }
 
 }  // namespace
 
-Outline DissolvedOutline(const CMapOb& area) {
+Outline DissolvedOutline(const CMapOb& area, const SimplifiedRings* detail) {
   Outline outline;
   if (area.GetNumPolygons() > 0) {
-    for (int p = 0; p < area.GetNumPolygons(); ++p) {
-      const CPolygon& poly = *area.GetPoly(p);
+    for (const geos::RingView& view : ViewsOf(area, detail)) {
       Ring ring;
-      ring.hole = poly.IsHole() != 0;
-      ring.points.assign(poly.GetData(), poly.GetData() + poly.GetSize());
+      ring.hole = view.hole;
+      ring.points.assign(view.points, view.points + view.size);
       outline.push_back(std::move(ring));
     }
     return outline;
@@ -36,7 +43,7 @@ Outline DissolvedOutline(const CMapOb& area) {
   while (!pending.empty()) {
     const CMapOb* node = pending.back();
     pending.pop_back();
-    if (node->GetNumPolygons() > 0) parts.push_back(geos.AreaOf(ViewsOf(*node)));
+    if (node->GetNumPolygons() > 0) parts.push_back(geos.AreaOf(ViewsOf(*node, detail)));
     for (int i = node->GetNumChildren(); i-- > 0;) {
       if (const CMapOb* child = node->GetChild(i)) pending.push_back(child);
     }
@@ -47,7 +54,7 @@ Outline DissolvedOutline(const CMapOb& area) {
 
 std::shared_ptr<const Outline> OutlineCache::Of(const CMapOb& area) {
   std::shared_ptr<const Outline>& outline = m_outlines[&area];
-  if (!outline) outline = std::make_shared<const Outline>(DissolvedOutline(area));
+  if (!outline) outline = std::make_shared<const Outline>(DissolvedOutline(area, m_detail));
   return outline;
 }
 

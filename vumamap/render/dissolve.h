@@ -26,8 +26,10 @@ using Outline = std::vector<Ring>;
 // the sub-areas leave (lakes, enclaves) and the islands remain. Rings that cross themselves
 // are made valid first. Linear in the points below the area when the sub-areas meet edge to
 // edge without overlapping (as counties do), O(n log n) otherwise. Raises std::runtime_error
-// when the geometry library fails on them.
-VUMAMAP_API Outline DissolvedOutline(const CMapOb& area);
+// when the geometry library fails on them. With `detail`, the rings it holds are taken as it
+// simplified them (a ring it dropped left out), so that outlines of neighbours keep the
+// borders their sub-areas share.
+VUMAMAP_API Outline DissolvedOutline(const CMapOb& area, const SimplifiedRings* detail = nullptr);
 
 // The dissolved outlines of one view, each computed once however often it is asked for (an
 // upper level's area drawn, its border drawn over a lower level, its label placed), and
@@ -35,9 +37,12 @@ VUMAMAP_API Outline DissolvedOutline(const CMapOb& area);
 // use (a new view, a new cache).
 class VUMAMAP_API OutlineCache {
  public:
+  // The outlines of the rings as `detail` simplified them (null: every point).
+  explicit OutlineCache(const SimplifiedRings* detail = nullptr) : m_detail(detail) {}
   std::shared_ptr<const Outline> Of(const CMapOb& area);
 
  private:
+  const SimplifiedRings* m_detail;
   std::unordered_map<const CMapOb*, std::shared_ptr<const Outline>> m_outlines;
 };
 

@@ -99,8 +99,10 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
                          " cannot be drawn over the areas of level " + std::to_string(drawn) +
                          " under '" + root->GetName().ToUtf8() + "': " + levels);
     }
-    for (CMapOb* upper : AreasAtLevel(root, style.borders))
+    for (CMapOb* upper : AreasAtLevel(root, style.borders)) {
       scene.borders.push_back(outlines.Of(*upper));
+      scene.borderAreas.push_back(upper);
+    }
   }
   return scene;
 }

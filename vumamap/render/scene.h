@@ -30,6 +30,8 @@ struct SceneArea {
   // instead of the rings, which still give its extent.
   std::shared_ptr<const Outline> outline;
   std::string label;  // written inside the area where it fits; empty: none
+  // The simplified rings that draw it (ApplyDetail); null: every point of its rings.
+  const SimplifiedRings* detail = nullptr;
 };
 
 struct LegendRow {
@@ -55,7 +57,10 @@ struct Scene {
   double outlineWidth = kDefaultOutlineWidth;  // 0: no outlines
   // The boundaries of the areas of an upper level, each once, drawn in the outline colour.
   std::vector<std::shared_ptr<const Outline>> borders;
+  std::vector<const CMapOb*> borderAreas;  // the areas whose boundaries those are
   double borderWidth = kDefaultBorderWidth;
+  // The simplified rings the areas are drawn by, kept while the scene is; null: every point.
+  std::shared_ptr<const SimplifiedRings> detail;
   COLORREF background = 0x00FFFFFF;
   std::string legendTitle;  // empty: no legend
   std::vector<LegendRow> legend;

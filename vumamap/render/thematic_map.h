@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vumamap/render/class_methods.h"
+#include "vumamap/render/detail_cache.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::render {
@@ -197,6 +198,8 @@ class VUMAMAP_API ThematicMap {
   CVUMAMap& Map() { return *m_map; }
   CVUMAData& Data() { return *m_data; }
   CLegend& Legend() { return *m_legend; }
+  // The rings simplified for drawing, per tolerance, as long as the map is loaded.
+  DetailCache& Detail() { return m_detail; }
 
  private:
   // The variable named by a name or a number from 1.
@@ -228,6 +231,7 @@ class VUMAMAP_API ThematicMap {
   std::map<const CMapOb*, DrawingFrame> m_areaFrames;
   bool m_renormalized = false;
   std::unique_ptr<MapProjection> m_projection;  // of Project, or none  // the drawing coordinates are no longer the load's
+  DetailCache m_detail;
 };
 
 }  // namespace vuma::render

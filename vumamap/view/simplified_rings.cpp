@@ -30,48 +30,57 @@ double DistanceSquared(const CPoint& p, const CPoint& a, const CPoint& b) {
   return ex * ex + ey * ey;
 }
 
-// Douglas-Peucker on the points of one arc: its ends kept, and for an arc that ends where it
-// starts, the point farthest from that end as well.
-void Simplify(const std::vector<CPoint>& pts, double tolerance, std::vector<CPoint>& out) {
-  out.clear();
-  const int n = static_cast<int>(pts.size());
-  if (n <= 2 || tolerance <= 0) {
-    out = pts;
-    return;
-  }
-  std::vector<char> keep(static_cast<std::size_t>(n), 0);
-  keep.front() = keep.back() = 1;
-  std::vector<std::pair<int, int>> stack;
-  if (pts.front() == pts.back()) {
-    int far = 1;
-    double best = -1;
-    for (int i = 1; i < n - 1; ++i) {
-      const double d = DistanceSquared(pts[i], pts[0], pts[0]);
-      if (d > best) best = d, far = i;
-    }
-    keep[static_cast<std::size_t>(far)] = 1;
-    stack = {{0, far}, {far, n - 1}};
-  } else {
-    stack = {{0, n - 1}};
+// Douglas-Peucker between points a and b of an arc: the indices of the points kept strictly
+// between them, ascending. 0 keeps every point.
+std::vector<int> Between(const std::vector<CPoint>& pts, int a, int b, double tolerance) {
+  std::vector<int> kept;
+  if (tolerance <= 0) {
+    for (int i = a + 1; i < b; ++i) kept.push_back(i);
+    return kept;
   }
   const double limit = tolerance * tolerance;
+  std::vector<std::pair<int, int>> stack = {{a, b}};
   while (!stack.empty()) {
-    const auto [a, b] = stack.back();
+    const auto [from, to] = stack.back();
     stack.pop_back();
     int far = -1;
     double best = limit;
-    for (int i = a + 1; i < b; ++i) {
-      const double d = DistanceSquared(pts[i], pts[a], pts[b]);
+    for (int i = from + 1; i < to; ++i) {
+      const double d = DistanceSquared(pts[static_cast<std::size_t>(i)],
+                                       pts[static_cast<std::size_t>(from)],
+                                       pts[static_cast<std::size_t>(to)]);
       if (d > best) best = d, far = i;
     }
     if (far < 0) continue;
-    keep[static_cast<std::size_t>(far)] = 1;
-    stack.emplace_back(a, far);
-    stack.emplace_back(far, b);
+    kept.push_back(far);
+    stack.emplace_back(from, far);
+    stack.emplace_back(far, to);
   }
-  for (int i = 0; i < n; ++i) {
-    if (keep[static_cast<std::size_t>(i)]) out.push_back(pts[static_cast<std::size_t>(i)]);
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+// The points an arc keeps, as indices of its points: its ends, for an arc that ends where it
+// starts the point farthest from that end, and what Douglas-Peucker keeps between them.
+std::vector<int> Simplify(const std::vector<CPoint>& pts, double tolerance) {
+  const int last = static_cast<int>(pts.size()) - 1;
+  std::vector<int> anchors = {0, last};
+  if (pts.front() == pts.back() && last > 1) {
+    int far = 1;
+    double best = -1;
+    for (int i = 1; i < last; ++i) {
+      const double d = DistanceSquared(pts[static_cast<std::size_t>(i)], pts[0], pts[0]);
+      if (d > best) best = d, far = i;
+    }
+    anchors = {0, far, last};
   }
+  std::vector<int> kept = {0};
+  for (std::size_t k = 0; k + 1 < anchors.size(); ++k) {
+    const std::vector<int> inner = Between(pts, anchors[k], anchors[k + 1], tolerance);
+    kept.insert(kept.end(), inner.begin(), inner.end());
+    kept.push_back(anchors[k + 1]);
+  }
+  return kept;
 }
 
 // Whether the closed arc fits in the tolerance on both sides.
@@ -104,7 +113,11 @@ struct Segment {
   CPoint a;
   CPoint b;
   int arc;
+  int span;  // the segment's place among the arc's kept points
 };
+
+// A span of an arc: between its kept points `span` and `span` + 1.
+using Span = std::pair<int, int>;
 
 // Whether two segments meet anywhere but at an end they share (where they may meet only
 // when they leave it in different directions).
@@ -128,26 +141,35 @@ bool Conflict(const Segment& s, const Segment& t) {
          (o3 == 0 && Within(t.a, t.b, s.a)) || (o4 == 0 && Within(t.a, t.b, s.b));
 }
 
-// The arcs whose segments conflict with others, each once, ascending. A grid of about one
-// segment per cell keeps the comparisons to segments that come near each other.
-std::vector<int> CrossingArcs(const std::vector<std::vector<CPoint>>& kept,
-                              const std::vector<char>& dropped, WorkerTeam& team) {
+// The spans of the arcs whose segments conflict with others, each once, ascending; pairs of
+// segments neither of which is in a changed arc were looked at before and are skipped. A
+// grid of cells about twice the mean segment long keeps the comparisons to segments that
+// come near each other.
+std::vector<Span> CrossingSpans(const std::vector<std::vector<CPoint>>& kept,
+                                const std::vector<char>& dropped, const std::vector<char>& changed,
+                                WorkerTeam& team) {
   std::vector<Segment> segments;
   long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
+  double length = 0;
   for (std::size_t a = 0; a < kept.size(); ++a) {
     if (dropped[a]) continue;
     const std::vector<CPoint>& pts = kept[a];
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
       if (pts[i] == pts[i + 1]) continue;
-      segments.push_back({pts[i], pts[i + 1], static_cast<int>(a)});
-      x0 = std::min<long long>(x0, pts[i].x), x1 = std::max<long long>(x1, pts[i].x);
-      y0 = std::min<long long>(y0, pts[i].y), y1 = std::max<long long>(y1, pts[i].y);
+      segments.push_back({pts[i], pts[i + 1], static_cast<int>(a), static_cast<int>(i)});
+      const double dx = static_cast<double>(pts[i + 1].x) - pts[i].x;
+      const double dy = static_cast<double>(pts[i + 1].y) - pts[i].y;
+      length += std::sqrt(dx * dx + dy * dy);
+      x0 = std::min<long long>(x0, std::min(pts[i].x, pts[i + 1].x));
+      x1 = std::max<long long>(x1, std::max(pts[i].x, pts[i + 1].x));
+      y0 = std::min<long long>(y0, std::min(pts[i].y, pts[i + 1].y));
+      y1 = std::max<long long>(y1, std::max(pts[i].y, pts[i + 1].y));
     }
   }
   if (segments.size() < 2) return {};
   const double w = static_cast<double>(x1 - x0) + 1, h = static_cast<double>(y1 - y0) + 1;
-  double cell = std::max(1.0, std::sqrt(w * h / static_cast<double>(segments.size())));
-  cell = std::max({cell, w / 32768, h / 32768});
+  const double cell =
+      std::max({1.0, 2 * length / static_cast<double>(segments.size()), w / 32768, h / 32768});
   const auto column = [&](double x) { return static_cast<long long>((x - x0) / cell); };
   const long long columns = column(static_cast<double>(x1)) + 1;
   // Every cell a segment passes through, column by column.
@@ -178,26 +200,28 @@ std::vector<int> CrossingArcs(const std::vector<std::vector<CPoint>>& kept,
   groups.push_back(cells.size());
   const std::size_t nGroups = groups.size() - 1;
   const std::size_t tasks = std::min(nGroups, static_cast<std::size_t>(team.Size()) * kTasksPerThread);
-  std::vector<std::vector<int>> found(tasks);
+  std::vector<std::vector<Span>> found(tasks);
   team.Run(tasks, [&](std::size_t task) {
     for (std::size_t g = nGroups * task / tasks; g < nGroups * (task + 1) / tasks; ++g) {
       for (std::size_t i = groups[g]; i < groups[g + 1]; ++i) {
         const Segment& s = segments[static_cast<std::size_t>(cells[i].second)];
         for (std::size_t j = i + 1; j < groups[g + 1]; ++j) {
           const Segment& t = segments[static_cast<std::size_t>(cells[j].second)];
+          if (!changed[static_cast<std::size_t>(s.arc)] && !changed[static_cast<std::size_t>(t.arc)])
+            continue;
           if (Conflict(s, t)) {
-            found[task].push_back(s.arc);
-            found[task].push_back(t.arc);
+            found[task].emplace_back(s.arc, s.span);
+            found[task].emplace_back(t.arc, t.span);
           }
         }
       }
     }
   });
-  std::vector<int> arcs;
-  for (const std::vector<int>& f : found) arcs.insert(arcs.end(), f.begin(), f.end());
-  std::sort(arcs.begin(), arcs.end());
-  arcs.erase(std::unique(arcs.begin(), arcs.end()), arcs.end());
-  return arcs;
+  std::vector<Span> spans;
+  for (const std::vector<Span>& f : found) spans.insert(spans.end(), f.begin(), f.end());
+  std::sort(spans.begin(), spans.end());
+  spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
+  return spans;
 }
 
 // The ring put together from its arcs as simplified, each arc's last point left to the next.
@@ -216,6 +240,33 @@ std::vector<CPoint> Assemble(const std::vector<ArcUse>& uses,
   return ring;
 }
 
+// What an arc keeps: the indices of its points kept, and for the span after each, how often
+// its tolerance was halved.
+struct ArcState {
+  std::vector<int> kept;
+  std::vector<unsigned char> level;
+  bool refined = false;
+};
+
+// Keeps more points in the spans of the arc (ascending): each span's tolerance halved, or
+// every point of it once halved kExactLevel times.
+void Refine(const SharedArcs& arcs, const Arc& arc, const std::vector<int>& spans,
+            double tolerance, ArcState& state) {
+  std::vector<CPoint> pts(static_cast<std::size_t>(arc.count));
+  for (int k = 0; k < arc.count; ++k) pts[static_cast<std::size_t>(k)] = arcs.PointOf(arc, k);
+  for (auto j = spans.rbegin(); j != spans.rend(); ++j) {
+    const auto at = static_cast<std::size_t>(*j);
+    const int level = state.level[at] + 1;
+    const double tol = level >= kExactLevel ? 0.0 : tolerance / (1 << level);
+    const std::vector<int> inner = Between(pts, state.kept[at], state.kept[at + 1], tol);
+    state.level[at] = static_cast<unsigned char>(std::min(level, kExactLevel));
+    state.kept.insert(state.kept.begin() + static_cast<std::ptrdiff_t>(at) + 1, inner.begin(), inner.end());
+    state.level.insert(state.level.begin() + static_cast<std::ptrdiff_t>(at) + 1, inner.size(),
+                       state.level[at]);
+  }
+  state.refined = true;
+}
+
 }  // namespace
 
 SimplifiedRings::SimplifiedRings(std::shared_ptr<const SharedArcs> arcs, double tolerance)
@@ -223,54 +274,74 @@ SimplifiedRings::SimplifiedRings(std::shared_ptr<const SharedArcs> arcs, double 
   const SharedArcs& sa = *m_arcs;
   const std::vector<Arc>& list = sa.Arcs();
   const std::size_t nArcs = list.size();
-  std::vector<int> level(nArcs, 0);
   std::vector<char> dropped(nArcs, 0);
   for (std::size_t a = 0; a < nArcs; ++a)
     dropped[a] = list[a].closed && Tiny(sa, list[a], m_tolerance) ? 1 : 0;
+  std::vector<ArcState> states(nArcs);
   std::vector<std::vector<CPoint>> kept(nArcs);
-  std::vector<int> pending(nArcs);
-  for (std::size_t a = 0; a < nArcs; ++a) pending[a] = static_cast<int>(a);
+  const auto points = [&](std::size_t a) {
+    kept[a].clear();
+    for (int k : states[a].kept) kept[a].push_back(sa.PointOf(list[a], k));
+  };
   WorkerTeam team(ThreadCount());
-  std::vector<char> refined(nArcs, 0);
-  while (!pending.empty()) {
-    const std::size_t tasks =
-        std::min(pending.size(), static_cast<std::size_t>(team.Size()) * kTasksPerThread);
-    team.Run(tasks, [&](std::size_t task) {
-      std::vector<CPoint> pts;
-      for (std::size_t i = pending.size() * task / tasks; i < pending.size() * (task + 1) / tasks; ++i) {
-        const auto a = static_cast<std::size_t>(pending[i]);
-        if (dropped[a]) continue;
-        pts.resize(static_cast<std::size_t>(list[a].count));
-        for (int k = 0; k < list[a].count; ++k) pts[static_cast<std::size_t>(k)] = sa.PointOf(list[a], k);
-        const double tol = level[a] >= kExactLevel ? 0.0 : m_tolerance / (1 << level[a]);
-        Simplify(pts, tol, kept[a]);
-      }
-    });
-    // Refine what breaks: a ring under three points, segments that cross or touch.
-    std::vector<int> worse;
+  const auto tasksFor = [&](std::size_t n) {
+    return std::min(n, static_cast<std::size_t>(team.Size()) * kTasksPerThread);
+  };
+  const std::size_t first = tasksFor(nArcs);
+  team.Run(first, [&](std::size_t task) {
+    std::vector<CPoint> pts;
+    for (std::size_t a = nArcs * task / first; a < nArcs * (task + 1) / first; ++a) {
+      if (dropped[a]) continue;
+      pts.resize(static_cast<std::size_t>(list[a].count));
+      for (int k = 0; k < list[a].count; ++k) pts[static_cast<std::size_t>(k)] = sa.PointOf(list[a], k);
+      states[a].kept = Simplify(pts, m_tolerance);
+      states[a].level.assign(states[a].kept.size() - 1, 0);
+      points(a);
+    }
+  });
+  std::vector<char> changed(nArcs, 1);
+  for (;;) {
+    // What breaks: a ring under three points, segments that cross or touch.
+    std::vector<Span> worse = CrossingSpans(kept, dropped, changed, team);
     for (int r = 0; r < sa.NumRings(); ++r) {
       const std::vector<ArcUse>& uses = sa.ArcsOf(r);
-      if (uses.empty() || std::any_of(uses.begin(), uses.end(), [&](const ArcUse& u) {
-            return dropped[static_cast<std::size_t>(u.arc)] != 0;
-          }))
+      const auto is = [&](const std::vector<char>& flags) {
+        return [&flags](const ArcUse& u) { return flags[static_cast<std::size_t>(u.arc)] != 0; };
+      };
+      if (uses.empty() || std::none_of(uses.begin(), uses.end(), is(changed)) ||
+          std::any_of(uses.begin(), uses.end(), is(dropped)))
         continue;
-      if (Assemble(uses, kept).size() < 3) {
-        for (const ArcUse& u : uses) worse.push_back(u.arc);
+      if (Assemble(uses, kept).size() >= 3) continue;
+      for (const ArcUse& u : uses) {
+        for (std::size_t j = 0; j + 1 < states[static_cast<std::size_t>(u.arc)].kept.size(); ++j)
+          worse.emplace_back(u.arc, static_cast<int>(j));
       }
     }
-    const std::vector<int> crossing = CrossingArcs(kept, dropped, team);
-    worse.insert(worse.end(), crossing.begin(), crossing.end());
     std::sort(worse.begin(), worse.end());
     worse.erase(std::unique(worse.begin(), worse.end()), worse.end());
-    pending.clear();
-    for (int a : worse) {
-      if (level[static_cast<std::size_t>(a)] >= kExactLevel) continue;
-      ++level[static_cast<std::size_t>(a)];
-      refined[static_cast<std::size_t>(a)] = 1;
-      pending.push_back(a);
+    // The spans that can still keep more, arc by arc.
+    std::vector<std::pair<int, std::vector<int>>> work;
+    for (const Span& span : worse) {
+      const ArcState& st = states[static_cast<std::size_t>(span.first)];
+      const auto j = static_cast<std::size_t>(span.second);
+      if (st.level[j] >= kExactLevel || st.kept[j + 1] - st.kept[j] < 2) continue;
+      if (work.empty() || work.back().first != span.first) work.emplace_back(span.first, std::vector<int>());
+      work.back().second.push_back(span.second);
     }
+    if (work.empty()) break;
+    std::fill(changed.begin(), changed.end(), 0);
+    const std::size_t tasks = tasksFor(work.size());
+    team.Run(tasks, [&](std::size_t task) {
+      for (std::size_t w = work.size() * task / tasks; w < work.size() * (task + 1) / tasks; ++w) {
+        const auto a = static_cast<std::size_t>(work[w].first);
+        Refine(sa, list[a], work[w].second, m_tolerance, states[a]);
+        points(a);
+      }
+    });
+    for (const auto& w : work) changed[static_cast<std::size_t>(w.first)] = 1;
   }
-  m_refined = static_cast<int>(std::count(refined.begin(), refined.end(), 1));
+  m_refined = static_cast<int>(
+      std::count_if(states.begin(), states.end(), [](const ArcState& st) { return st.refined; }));
   m_points.resize(static_cast<std::size_t>(sa.NumRings()));
   for (int r = 0; r < sa.NumRings(); ++r) {
     const std::vector<ArcUse>& uses = sa.ArcsOf(r);

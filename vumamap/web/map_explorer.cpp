@@ -7,6 +7,7 @@
 
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/scene.h"
+#include "vumamap/render/scene_detail.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
 
@@ -81,8 +82,11 @@ Answer MapExplorer::Scene(const Params& params) {
     const int px = WholeParam(params, "px", 0, internal::kMaxPixels, 1200);
     std::string note;
     const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"}, &note);
-    const render::Scene scene = render::BuildScene(m_map, areas);
-    json out = internal::SceneJson(m_map, scene, areas, internal::CellFor(areas, px));
+    render::Scene scene = render::BuildScene(m_map, areas);
+    const double cell = internal::CellFor(areas, px);
+    // Simplified to the screen's pixel, then snapped to it.
+    if (px > 0) render::ApplyTolerance(m_map, scene, cell);
+    json out = internal::SceneJson(m_map, scene, areas, cell);
     out["note"] = note;
     return out;
   });

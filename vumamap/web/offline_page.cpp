@@ -164,15 +164,20 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
     views.push_back(std::move(v));
   }
 
+  // Each area's rings simplified to the finest cell it is shown at, one simplification per
+  // cell.
+  std::map<double, std::shared_ptr<const SimplifiedRings>> details;
   long long points = 0;
   json areas = json::array();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const CMapOb* area = order[i];
+    std::shared_ptr<const SimplifiedRings>& detail = details[cells[i]];
+    if (!detail) detail = map.Detail().At(doc, cells[i]);
     areas.push_back({{"codes", render::CodesText(area->GetArea())},
                      {"id", map.Identifier(*area)},
                      {"name", area->GetName().ToUtf8()},
                      {"sub", area->GetNumChildren() > 0},
-                     {"rings", internal::RingsJson(RingsOf(area), cells[i], points)}});
+                     {"rings", internal::RingsJson(RingsOf(area), cells[i], points, detail.get())}});
   }
 
   // Every area's value and its text, per choice; the page classifies the values by the

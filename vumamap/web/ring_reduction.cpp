@@ -15,11 +15,13 @@ LONG Snap(LONG v, double cell) {
 }  // namespace
 
 std::vector<CPoint> ReduceRing(const CPolygon& ring, double cell) {
+  return ReduceRing(ring.GetData(), ring.GetSize(), cell);
+}
+
+std::vector<CPoint> ReduceRing(const CPoint* points, int n, double cell) {
   if (!(cell >= 1.0)) cell = 1.0;
   const bool exact = cell == 1.0;
   std::vector<CPoint> out;
-  const CPoint* points = ring.GetData();
-  const int n = ring.GetSize();
   for (int i = 0; i < n; ++i) {
     const CPoint p = exact ? points[i] : CPoint(Snap(points[i].x, cell), Snap(points[i].y, cell));
     if (out.empty() || !(out.back() == p)) out.push_back(p);

@@ -17,5 +17,7 @@ namespace vuma::web {
 // a cell). Every point lies at most half a cell from the ring's own point. Linear in the
 // ring's points.
 VUMAMAP_API std::vector<CPoint> ReduceRing(const CPolygon& ring, double cell);
+// The same for `n` points of a ring given as they are (a ring simplified for drawing).
+VUMAMAP_API std::vector<CPoint> ReduceRing(const CPoint* points, int n, double cell);
 
 }  // namespace vuma::web

@@ -12,7 +12,8 @@
 namespace vuma::render::internal {
 
 // The rings that draw an area, each as its points and their number: its outline when it has
-// one, else its rings.
+// one, else its rings, simplified when the scene is drawn at a detail (a ring dropped there
+// is not visited).
 template <class Visit>
 void ForEachRing(const SceneArea& area, Visit visit) {
   if (area.outline) {
@@ -20,7 +21,13 @@ void ForEachRing(const SceneArea& area, Visit visit) {
       visit(ring.points.data(), static_cast<int>(ring.points.size()));
     return;
   }
-  for (const CPolygon* ring : area.rings) visit(ring->GetData(), ring->GetSize());
+  for (const CPolygon* ring : area.rings) {
+    const std::vector<CPoint>* simplified = area.detail ? area.detail->Find(ring) : nullptr;
+    if (!simplified)
+      visit(ring->GetData(), ring->GetSize());
+    else if (!simplified->empty())
+      visit(simplified->data(), static_cast<int>(simplified->size()));
+  }
 }
 
 class Canvas {

@@ -105,10 +105,14 @@ double CellFor(const std::vector<CMapOb*>& areas, int pixels) {
   return std::max(1.0, span / pixels);
 }
 
-json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points) {
+json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points,
+               const SimplifiedRings* detail) {
   json out = json::array();
   for (const CPolygon* ring : rings) {
-    const std::vector<CPoint> reduced = ReduceRing(*ring, cell);
+    const std::vector<CPoint>* simplified = detail ? detail->Find(ring) : nullptr;
+    const std::vector<CPoint> reduced =
+        simplified ? ReduceRing(simplified->data(), static_cast<int>(simplified->size()), cell)
+                   : ReduceRing(*ring, cell);
     if (reduced.empty()) continue;
     std::vector<LONG> flat;
     flat.reserve(reduced.size() * 2);
@@ -147,7 +151,7 @@ json SceneJson(render::ThematicMap& map, const render::Scene& scene,
                    {"value", a.value},
                    {"fill", a.filled ? json(render::ColorHex(a.fill)) : json(nullptr)},
                    {"sub", a.area->GetNumChildren() > 0},
-                   {"rings", RingsJson(a.rings, cell, points)}});
+                   {"rings", RingsJson(a.rings, cell, points, a.detail)}});
   }
   s["areas"] = std::move(out);
   s["points"] = points;
