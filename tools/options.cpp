@@ -247,17 +247,7 @@ const std::vector<OptionSpec>& OptionTable() {
        "how far a simplified border may stray, in pixels of the page\n"
        "(default: a fifth of a PNG's pixel, 0.125 for SVG and PDF);\n"
        "exact: every point",
-       [](Options& o, const std::string& v) {
-         if (v == "exact") {
-           o.detail = 0;
-           return;
-         }
-         const double px = render::ParseNumber("--detail", v);
-         if (!(px > 0 && px <= 100))
-           throw UsageError("--detail wants more than 0 and at most 100 pixels, or exact, not '" +
-                            v + "'");
-         o.detail = px;
-       }},
+       [](Options& o, const std::string& v) { StoreStyle(o, "--detail", v); }},
       {"--lonlat", nullptr, nullptr, kPointOptions,
        "X Y are a longitude and a latitude (on a map without them: its\n"
        "own coordinates), placed by the map's projection",

@@ -70,7 +70,6 @@ struct Options {
   char decimal = 0;    // 0: detected
   render::Style style;
   render::Page page;
-  double detail = -1;  // --detail in page pixels; -1: the format's default, 0: every point
   PointKind point = PointKind::kDrawing;
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;

@@ -18,7 +18,7 @@ int RunRender(const Options& o) {
   const std::vector<CMapOb*> areas = LoadThemedMap(map, o);
   render::Scene scene = render::BuildScene(map, areas, o.style);
   const render::PageLayout layout = render::LayoutPage(scene, o.page);
-  const double detail = o.detail < 0 ? render::DefaultDetail(format, o.page.dpi) : o.detail;
+  const double detail = render::DetailPixels(o.page, format);
   const render::DetailFacts facts = render::ApplyDetail(map, scene, layout, detail);
   if (o.verbose) HostUi::Note(render::DetailText(facts, detail));
   WritePicture(o.output, format, scene, layout, o.page.dpi);

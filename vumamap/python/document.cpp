@@ -2,6 +2,7 @@
 #include "vumamap/python/document.h"
 
 #include "vumamap/render/picture.h"
+#include "vumamap/render/scene_detail.h"
 #include "vumamap/render/style_text.h"
 #include "vumamap/render/theme_text.h"
 
@@ -59,10 +60,11 @@ std::string Picture::Bytes(const std::string& format) const {
     throw render::SettingError("a picture is svg, png or pdf, not '" + format + "'");
   std::lock_guard<std::mutex> lock(m_session->mutex);
   const std::vector<CMapOb*> areas = ApplySetting(*m_session, m_setting, nullptr);
-  const render::Scene scene = render::BuildScene(m_session->map, areas, m_setting.style);
+  render::Scene scene = render::BuildScene(m_session->map, areas, m_setting.style);
+  const render::PageLayout layout = render::LayoutPage(scene, m_setting.page);
+  render::ApplyDetail(m_session->map, scene, layout, render::DetailPixels(m_setting.page, f));
   render::StringSink sink;
-  render::RenderPicture(scene, render::LayoutPage(scene, m_setting.page), f, m_setting.page.dpi,
-                        sink);
+  render::RenderPicture(scene, layout, f, m_setting.page.dpi, sink);
   return sink.Bytes();
 }
 

@@ -21,6 +21,9 @@ struct Page {
   double width = 1000;
   double height = 0;  // 0: as tall as the picture needs
   double dpi = 96;    // of a PNG, which is width * dpi / 96 pixels across
+  // How far a simplified border may stray, in page pixels (ApplyDetail); 0: every point;
+  // below 0: the format's default (DefaultDetail).
+  double detail = -1;
 };
 
 // Every back end draws text in this family (from fonts-dejavu-core; fontconfig's nearest

@@ -22,6 +22,10 @@ double DefaultDetail(PictureFormat format, double dpi) {
   return kVectorDetail;
 }
 
+double DetailPixels(const Page& page, PictureFormat format) {
+  return page.detail < 0 ? DefaultDetail(format, page.dpi) : page.detail;
+}
+
 DetailFacts ApplyDetail(ThematicMap& map, Scene& scene, const PageLayout& layout, double pixels) {
   if (!(pixels > 0) || !layout.hasMap || !(layout.map.scale > 0)) return DetailFacts{};
   return ApplyTolerance(map, scene, pixels / layout.map.scale);

@@ -25,6 +25,9 @@ constexpr double kRasterDetail = 0.2;
 // kRasterDetail of a PNG's pixel (kRasterDetail * 96 / dpi), kVectorDetail for SVG and PDF.
 VUMAMAP_API double DefaultDetail(PictureFormat format, double dpi);
 
+// The tolerance the page asks for in that format: its detail, or the format's default.
+VUMAMAP_API double DetailPixels(const Page& page, PictureFormat format);
+
 // What drawing at a detail made of the areas drawn.
 struct DetailFacts {
   double tolerance = 0;  // in drawing units; 0: every point drawn

@@ -15,6 +15,15 @@ LabelText ParseLabels(const std::string& name, const std::string& value) {
   throw SettingError(name + " wants name, value, code or none, not '" + value + "'");
 }
 
+double ParseDetail(const std::string& name, const std::string& value) {
+  if (value == "exact") return 0;
+  const double px = ParseNumber(name, value);
+  if (!(px > 0 && px <= 100))
+    throw SettingError(name + " wants more than 0 and at most 100 pixels, or exact, not '" +
+                       value + "'");
+  return px;
+}
+
 double ParseOutlineWidth(const std::string& name, const std::string& value) {
   const double width = ParseNumber(name, value);
   if (!(width >= 0 && width <= 20))
@@ -27,7 +36,8 @@ double ParseOutlineWidth(const std::string& name, const std::string& value) {
 const std::vector<std::string>& StylePartNames() {
   static const std::vector<std::string> names = {
       "title",      "subtitle", "source", "legend-title", "outline", "outline-width",
-      "background", "borders",  "labels", "width",        "height",  "dpi"};
+      "background", "borders",  "labels", "width",        "height",  "dpi",
+      "detail"};
   return names;
 }
 
@@ -58,6 +68,8 @@ bool SetStylePart(Style& style, Page& page, const std::string& part, const std::
     page.height = ParseWhole(name, value, 100, 20000);
   } else if (part == "dpi") {
     page.dpi = ParseWhole(name, value, 24, 1200);
+  } else if (part == "detail") {
+    page.detail = ParseDetail(name, value);
   } else {
     return false;
   }

@@ -25,7 +25,8 @@ TEST(StyleText, SetsEachPartFromItsText) {
                                                         {"labels", "value"},
                                                         {"width", "640"},
                                                         {"height", "480"},
-                                                        {"dpi", "192"}}) {
+                                                        {"dpi", "192"},
+                                                        {"detail", "0.5"}}) {
     SCOPED_TRACE(part);
     EXPECT_TRUE(SetStylePart(style, page, part, value, ""));
   }
@@ -41,6 +42,9 @@ TEST(StyleText, SetsEachPartFromItsText) {
   EXPECT_DOUBLE_EQ(640, page.width);
   EXPECT_DOUBLE_EQ(480, page.height);
   EXPECT_DOUBLE_EQ(192, page.dpi);
+  EXPECT_DOUBLE_EQ(0.5, page.detail);
+  SetStylePart(style, page, "detail", "exact", "");
+  EXPECT_EQ(0, page.detail);
 }
 
 TEST(StyleText, LabelsOfNamesWithoutAValueAndNoneTurnsThemOff) {
@@ -64,6 +68,8 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
                         Case{"outline-width", "-1", "--outline-width wants 0 to 20 pixels"},
                         Case{"outline", "red", "--outline"}, Case{"width", "199", "--width"},
                         Case{"height", "20001", "--height"}, Case{"dpi", "23", "--dpi"},
+                        Case{"detail", "0", "--detail wants more than 0"},
+                        Case{"detail", "fine", "--detail"},
                         Case{"borders", "8", "--borders"},
                         Case{"labels", "codes", "--labels wants name, value, code or none"}}) {
     SCOPED_TRACE(c.part);
