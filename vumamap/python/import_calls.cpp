@@ -55,14 +55,17 @@ return io;
 // The document of what an import or a join built, written first to the outputs named.
 std::shared_ptr<Session> Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
                                const std::vector<import::NumberedValue>& numbered,
-                               const import::Outputs& outputs, const std::string& name) {
+                               const import::Outputs& outputs, const std::string& name,
+                               IdentifierTable identifiers = {}) {
   if (!outputs.map.empty() || !outputs.data.empty() || !outputs.compiled.empty())
     import::WriteOutputs(*map, data.get(), numbered, outputs, {});
   auto session = std::make_shared<Session>();
   const std::string path = !outputs.data.empty()  ? outputs.data
                            : !outputs.map.empty() ? outputs.map
                                                   : name;
-  session->map.Adopt(std::move(map), std::move(data), path);
+  for (const import::NumberedValue& n : numbered)
+    identifiers.Add(IdentifierEntry{n.level, n.parentCodes, n.value, n.code});
+  session->map.Adopt(std::move(map), std::move(data), path, std::move(identifiers));
   return session;
 }
 
@@ -102,7 +105,14 @@ py::tuple Join(const std::string& mapPath, const std::string& table, const Optio
   const auto built = RunLibrary(mapPath, [&] {
     import::JoinResult r = import::Join(mapPath, table, jo);
     const std::string report = import::ReportText(r.report);
-    return std::make_pair(Adopt(std::move(r.map), std::move(r.data), {}, out, mapPath), report);
+    // The map's identifiers, beside it, as a load of the map reads them.
+    IdentifierTable identifiers;
+    std::string error;
+    if (!identifiers.Read(IdentifierTable::PathBeside(mapPath), error))
+      throw render::LoadError(error);
+    return std::make_pair(
+        Adopt(std::move(r.map), std::move(r.data), {}, out, mapPath, std::move(identifiers)),
+        report);
   });
   return py::make_tuple(built.first, built.second);
 }

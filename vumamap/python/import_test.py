@@ -143,6 +143,21 @@ def test_from_geodataframe_codes_and_errors(change, error, reason):
             vumamap.from_geodataframe(frame, code="NOPE")
 
 
+def test_identifiers_of_the_source_are_kept_beside_the_codes(tmp_path):
+    frame = donuts().assign(fips=["06", "07"])
+    nc = vumamap.from_geodataframe(frame, code="fips")
+    assert nc.areas[["code", "id"]].values.tolist() == [["6", "06"], ["7", "07"]]
+    # Written and read back, the table beside the map keeps them.
+    vumamap.from_geodataframe(frame, code="fips", output=tmp_path / "d.map",
+                              data=tmp_path / "d.mdf")
+    assert vumamap.read(tmp_path / "d.mdf").areas["id"].tolist() == ["06", "07"]
+    # A join to the written map finds them too.
+    joined = vumamap.join(tmp_path / "d.map", pd.DataFrame({"fips": ["07"], "v": [1.5]}),
+                          key="fips")
+    assert joined.areas["id"].tolist() == ["06", "07"]
+    assert joined.areas["v"].tolist()[1] == 1.5
+
+
 def test_a_frame_without_a_system_has_none_back():
     frame = donuts(crs=None)
     back = vumamap.from_geodataframe(frame, code="fips").to_geodataframe()

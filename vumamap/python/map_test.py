@@ -22,7 +22,7 @@ def test_a_data_file_has_its_variables_and_areas(sample_mdf):
     assert nc.has_data
     assert nc.variables == ["BIR74", "SID74", "NWBIR74", "BIR79", "SID79", "NWBIR79"]
     areas = nc.areas
-    assert list(areas.columns) == ["code", "name", "level"] + nc.variables
+    assert list(areas.columns) == ["code", "id", "name", "level"] + nc.variables
     assert len(areas) == 100 and (areas["level"] == 2).all()
     ashe = areas[areas["name"] == "Ashe"].iloc[0]
     assert ashe["code"] == "37 9" and ashe["BIR74"] == 1091 and ashe["SID74"] == 1
@@ -40,7 +40,7 @@ def test_the_area_table_of_an_upper_level_and_of_a_zoom(sample_mdf):
 def test_a_map_alone_has_areas_without_variables(sample_map):
     nc = vumamap.read(sample_map)
     assert not nc.has_data and nc.variables == []
-    assert list(nc.areas.columns) == ["code", "name", "level"] and len(nc.areas) == 100
+    assert list(nc.areas.columns) == ["code", "id", "name", "level"] and len(nc.areas) == 100
     with pytest.raises(ValueError, match="a map alone has no legend"):
         nc.legend()
     with pytest.raises(ValueError, match="var needs a map data file"):

@@ -48,6 +48,7 @@ py::list Variables(const SessionPtr& s) {
 py::dict Areas(const SessionPtr& s, const Params& params) {
   const PictureSetting setting = ParsePictureSetting(params);
   std::vector<std::string> codes;
+  std::vector<std::string> ids;
   std::vector<std::string> names;
   std::vector<int> levels;
   std::vector<std::vector<double>> values;
@@ -60,6 +61,7 @@ py::dict Areas(const SessionPtr& s, const Params& params) {
     for (std::size_t a = 0; a < areas.size(); ++a) {
       const CMapOb* area = areas[a];
       codes.push_back(render::CodesText(area->GetArea()));
+      ids.push_back(s->map.Identifier(*area));
       names.push_back(area->GetName().ToUtf8());
       levels.push_back(area->GetLevel());
       const CAreaData* rec = area->GetAreaData();
@@ -71,6 +73,7 @@ py::dict Areas(const SessionPtr& s, const Params& params) {
   });
   py::dict out;
   out["code"] = codes;
+  out["id"] = ids;
   out["name"] = names;
   out["level"] = py::array_t<int>(static_cast<py::ssize_t>(levels.size()), levels.data());
   py::list columns;

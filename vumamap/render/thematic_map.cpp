@@ -217,7 +217,8 @@ void ThematicMap::LoadMapCoordinates() {
 }
 
 void ThematicMap::Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
-                        const std::string& path) {
+                        const std::string& path, IdentifierTable identifiers) {
+  m_identifiers = std::move(identifiers);
   m_hasData = data != nullptr;
   m_map = std::move(map);
   m_data = m_hasData ? std::move(data) : std::make_unique<CVUMAData>();

@@ -130,9 +130,10 @@ class VUMAMAP_API ThematicMap {
 
   // Takes a document built in memory (an import's, say) in place of a load, as if loaded
   // from `path`: the map with its map and drawing coordinates and, when not null, its data
-  // object with a record per area; they are linked to each other as a load links them.
+  // object with a record per area; they are linked to each other as a load links them. The
+  // identifiers are those the source gave the areas, as a load reads them beside the map.
   void Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
-             const std::string& path);
+             const std::string& path, IdentifierTable identifiers = {});
 
   // The files the load read or would read on a later load: the file itself, the map it
   // loaded, and for a data file both the map file and the compiled map file it names.

@@ -169,8 +169,9 @@ class Map:
 
     def area_table(self, **view):
         """The areas of a view (``level``, ``zoom``) as a pandas DataFrame in the legend's
-        order: ``code`` (the area codes from the top, "37 1"), ``name``, ``level`` and a
-        column of values per variable (NaN where an area has none).
+        order: ``code`` (the area codes from the top, "37 1"), ``id`` (the identifier the
+        map's source gave it, "37001", or its codes where it gave none), ``name``, ``level``
+        and a column of values per variable (NaN where an area has none).
 
         >>> import vumamap
         >>> nc = vumamap.read("examples/nc/nc.mdf")
@@ -182,8 +183,8 @@ class Map:
         import pandas as pd
 
         table = self._document.areas(_params(view))
-        frame = pd.DataFrame({"code": table["code"], "name": table["name"],
-                              "level": table["level"]})
+        frame = pd.DataFrame({"code": table["code"], "id": table["id"],
+                              "name": table["name"], "level": table["level"]})
         for name, values in zip(self.variables, table["values"]):
             frame[name] = values
         return frame
