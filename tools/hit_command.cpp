@@ -77,7 +77,7 @@ int RunHit(const Options& o) {
     ++found;
     std::printf("%s\t%s", map.Identifier(*area).c_str(),
                 area->GetName().ToUtf8().c_str());
-    if (map.HasData()) std::printf("\t%s", map.Map().GetDataStr(area).ToUtf8().c_str());
+    if (map.HasData()) std::printf("\t%s", map.ValueOf(area).c_str());
     std::printf("\n");
   }
   if (!found) std::printf("no area at %s %s\n", o.files[1].c_str(), o.files[2].c_str());

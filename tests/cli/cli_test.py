@@ -194,7 +194,7 @@ class RenderTest(Workspace):
     def test_legend_table_bounds_are_rounded_unless_exact(self):
         # A bound one step below the next is 2.7900000000000005 in binary.
         options = ("--var", "NWBIR79", "--var2", "NWBIR74", "--calc", "ratio",
-                   "--method", "widths", "--intervals", "2")
+                   "--method", "widths", "--intervals", "2", "--decimals", "data")
         rounded = run("legend", self.mdf, *options).stdout.split("\n")
         exact = run("legend", self.mdf, *options, "--exact").stdout.split("\n")
         self.assertEqual(rounded[1].split("\t")[:3], ["0.60 to 2.79", "0.6", "2.79"])

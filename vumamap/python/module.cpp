@@ -94,7 +94,7 @@ py::tuple Legend(const SessionPtr& s, const Params& params) {
     if (!s->map.HasData())
       throw render::SettingError("a map alone has no legend; read a map data file (.mdf)");
     ApplySetting(*s, setting, &note);
-    rows = render::LegendRows(s->map.Legend());
+    rows = render::LegendRows(s->map.Legend(), s->map.Values());
   });
   py::list out;
   for (const render::LegendRow& row : rows) {

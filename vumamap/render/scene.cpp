@@ -20,7 +20,7 @@ bool HasValue(CVUMAData& data, const CMapOb* area) {
 
 }  // namespace
 
-std::vector<LegendRow> LegendRows(const CLegend& legend) {
+std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text) {
   std::vector<LegendRow> rows;
   // An equal-count legend makes n intervals whatever the values; over fewer distinct values
   // than that the ones left empty are placeholders with made-up bounds, and are left out.
@@ -34,7 +34,7 @@ std::vector<LegendRow> LegendRows(const CLegend& legend) {
   for (int i = first; i <= last; ++i) {
     const CLegendInterval& e = legend.m_aIntervals[i];
     if (e.m_iCount == 0 && legend.m_iMethod == CLegend::kMethodCounts) continue;
-    rows.push_back({e.m_color, e.m_csRange.ToUtf8(), e.m_dLow, e.m_dHigh, e.m_iCount, false});
+    rows.push_back({e.m_color, text.Range(legend, i), e.m_dLow, e.m_dHigh, e.m_iCount, false});
   }
   if (legend.IsMissingData()) {
     const CLegendInterval& e = legend.m_aIntervals[CLegend::kNoDataEntry];
@@ -53,8 +53,8 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
   if (map.HasData()) {
     scene.title = doc.GenerateTitle().ToUtf8();
     scene.outline = map.OutlineColor();
-    scene.legendTitle = ShownName(doc, map.Data(), true);
-    scene.legend = LegendRows(map.Legend());
+    scene.legendTitle = map.Values().Heading(doc, map.Data());
+    scene.legend = LegendRows(map.Legend(), map.Values());
   } else {
     scene.title = doc.GetName().ToUtf8();
     scene.outline = 0x000000;
@@ -75,7 +75,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
     if (area->GetNumPolygons() == 0 && area->GetNumChildren() > 0) a.outline = outlines.Of(*area);
     a.tooltip = a.codes.empty() ? a.name : a.name + " (" + a.codes + ")";
     if (map.HasData()) {
-      a.value = doc.GetDataStr(area).ToUtf8();
+      a.value = map.ValueOf(area);
       a.tooltip += ": " + a.value;
       a.filled = true;
       a.fill = area->GetColor();

@@ -21,7 +21,7 @@ struct SceneArea {
   const CMapOb* area = nullptr;
   std::string name;
   std::string codes;    // the identifier, as ThematicMap::Identifier gives it
-  std::string value;    // the value text of the data (GetDataStr); empty for a map alone
+  std::string value;    // the value text as the theme shows it; empty for a map alone
   std::string tooltip;  // "name (codes): value"; no brackets for the whole map, which has none
   bool filled = false;  // false: outline only
   COLORREF fill = 0;
@@ -89,7 +89,8 @@ struct Style {
 // last (empty ones between kept, except in an equal-count legend, where they are
 // placeholders), then the "No data" entry when an area shown has no value. With no value
 // shown, only "No data".
-VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend);
+// The range texts are written as `text` says (the library's own by default).
+VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text = {});
 
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
 // map data file; a map alone is drawn as outlines under its name. An area without polygons

@@ -474,7 +474,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
     legend.m_bCustomSaved = 0;
   }
   m_standardPalette = palette != nullptr;
-  legend.UpdateData(m_map.get(), &data);
+  m_values = ShowLegend(legend, *m_map, data, t.display);
 
   // The library paints areas without a value white with its own schemes, the colour of the
   // page; the theme's no-data colour replaces it with every scheme.

@@ -13,6 +13,7 @@
 
 #include "vumamap/render/class_methods.h"
 #include "vumamap/render/detail_cache.h"
+#include "vumamap/render/value_display.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::render {
@@ -57,6 +58,7 @@ struct Theme {
   std::optional<double> center;
   COLORREF noDataColor = kDefaultNoDataColor;  // areas without a value, with every scheme
   bool reverse = false;  // the scheme, the user's colours or the palette in reverse order
+  ValueDisplay display;  // how the values are shown; the legend steps by its decimals
 };
 
 // The variable shown, or the calculation of two as the title names it: "BIR79 - BIR74
@@ -194,6 +196,10 @@ class VUMAMAP_API ThematicMap {
   std::string Identifier(const CMapOb& area) const;
   const IdentifierTable& Identifiers() const { return m_identifiers; }
 
+  // How the values of the theme applied are written (ShowLegend), and an area's value so.
+  const ValueText& Values() const { return m_values; }
+  std::string ValueOf(const CMapOb* area) { return m_values.OfArea(*m_map, area); }
+
   bool HasData() const { return m_hasData; }
   const std::string& Path() const { return m_path; }
   CVUMAMap& Map() { return *m_map; }
@@ -224,6 +230,7 @@ class VUMAMAP_API ThematicMap {
   IdentifierTable m_identifiers;
   bool m_hasData = false;
   bool m_standardPalette = false;
+  ValueText m_values;
   // The frame of the current drawing coordinates; none without map coordinates.
   std::optional<DrawingFrame> m_frame;
   // The frame of the whole map that every view starts from (see LoadedFrame).

@@ -128,6 +128,7 @@ std::string OrList(const std::vector<std::string>& words) {
 bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::string& value,
                     const std::string& prefix) {
   const std::string name = prefix + part;
+  if (SetDisplayPart(t.display, part, value, prefix)) return true;
   if (part == "var") {
     t.var1 = value;
   } else if (part == "var2") {

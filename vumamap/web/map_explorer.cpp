@@ -100,7 +100,7 @@ Answer MapExplorer::Legend(const Params& params) {
     out["note"] = note;
     out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
     out["legendTitle"] = m_map.HasData() ? m_map.Legend().m_csTitle.ToUtf8() : std::string();
-    out["legend"] = m_map.HasData() ? internal::LegendJson(render::LegendRows(m_map.Legend()))
+    out["legend"] = m_map.HasData() ? internal::LegendJson(render::LegendRows(m_map.Legend(), m_map.Values()))
                                     : json::array();
     out["view"] = internal::ViewJson(m_map.Map());
     return out;
@@ -121,7 +121,7 @@ Answer MapExplorer::Hit(const Params& params) {
       hits.push_back({{"codes", render::CodesText(area->GetArea())},
                       {"id", m_map.Identifier(*area)},
                       {"name", area->GetName().ToUtf8()},
-                      {"value", m_map.HasData() ? m_map.Map().GetDataStr(area).ToUtf8()
+                      {"value", m_map.HasData() ? m_map.ValueOf(area)
                                                 : std::string()}});
     }
     return json{{"x", pt.x}, {"y", pt.y}, {"areas", hits}};

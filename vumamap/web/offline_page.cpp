@@ -193,7 +193,7 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
       map.ApplyTheme(choice.theme);
       const int selected = map.Data().GetSelected();
       for (CMapOb* area : order) {
-        t.push_back(doc.GetDataStr(area).ToUtf8());
+        t.push_back(map.ValueOf(area));
         const CAreaData* rec = area->GetAreaData();
         const double value = rec ? rec->GetValue(selected) : NO_VALUE;
         v.push_back(value == NO_VALUE || !std::isfinite(value) ? json(nullptr) : json(value));
