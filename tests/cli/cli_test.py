@@ -505,6 +505,27 @@ class PictureTest(Workspace):
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("--method wants counts, widths", r.stderr)
 
+    def test_a_table_method_hands_its_breaks_to_the_legend(self):
+        # R: classIntervals(BIR74, 5, "quantile")$brks; the shown upper bounds are one below.
+        r = run("legend", self.mdf, "--var", "BIR74", "--method", "quantile")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows = legend_rows(r.stdout)
+        self.assertEqual([round(row["low"], 6) for row in rows], [248, 855.4, 1553.2, 2717.6, 4450.4])
+        self.assertEqual([row["count"] for row in rows], [20] * 5)
+        self.assertEqual(rows[0]["high"], 854.4)
+        # Two of five standard deviation classes lie below the smallest value.
+        r = run("legend", self.mdf, "--var", "BIR74", "--method", "stddev")
+        self.assertEqual(len(legend_rows(r.stdout)), 3)
+        self.assertIn("stddev makes 3 intervals of these values, not the 5 asked for", r.stderr)
+        r = run("legend", self.mdf, "--var", "SID74", "--method", "pretty", "--intervals", "7")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("pretty makes 9 classes of these values, more than the 7 a legend holds; "
+                      "6 intervals asked for make 5", r.stderr)
+        r = run("legend", self.mdf, "--var", "SID74", "--method", "log")
+        self.assertIn("log needs values above 0, and the smallest is 0", r.stderr)
+        r = run("legend", self.mdf, "--method", "counts", "--sd-step", "2")
+        self.assertIn("--sd-step needs --method stddev", r.stderr)
+
     def test_the_palettes_listed_and_drawn(self):
         r = run("palettes")
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -49,6 +49,21 @@ const std::vector<ClassMethod>& ClassMethods() {
       {"bounds", {}, "the breaks given with bounds", {}, true, false, kBounds, true, nullptr},
       {"jenks", {"natural"}, "natural breaks: the least squared deviation within the classes",
        {}, true, true, kBounds, false, JenksBreaks},
+      {"quantile", {"quantiles"}, "breaks at the sample quantiles (R's type 7, numpy's default)",
+       {}, true, true, kBounds, false, QuantileBreaks},
+      {"stddev", {"sd"}, "the mean plus whole multiples of sd-step standard deviations",
+       {{"sd-step", "the class width in standard deviations", 1.0}}, true, false, kBounds,
+       false, StddevBreaks},
+      {"pretty", {}, "round breaks 1, 2 or 5 times a power of ten apart, as R's pretty()", {},
+       true, false, kBounds, false, PrettyBreaks},
+      {"headtail", {"headtails"}, "head/tail breaks at the means of ever smaller heads", {},
+       false, false, kBounds, false, HeadTailBreaks},
+      {"maxbreaks", {"maximum"}, "breaks in the middle of the widest gaps between the values",
+       {}, true, false, kBounds, false, MaxGapBreaks},
+      {"box", {}, "box plot: the quartiles, and the outliers beyond 1.5 interquartile ranges",
+       {}, false, false, kBounds, false, BoxBreaks},
+      {"log", {}, "breaks at 1, 2 and 5 times powers of ten, for values above 0", {}, true,
+       false, kBounds, false, LogBreaks},
   };
   return table;
 }

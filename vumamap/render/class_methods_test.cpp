@@ -87,4 +87,43 @@ TEST(ClassMethods, ClassifyRefusesWhatItCannotDoAndToleratesNoValue) {
   EXPECT_TRUE(Classify(nullptr, 0, "counts", 3).classOf.empty());
 }
 
+TEST(ClassMethods, EveryMethodKeepsItsContractOnTheEdges) {
+  // Whatever the values, a method's classes start at the smallest value, increase, hold every
+  // present value, and are no more than asked for (but pretty's, only near it).
+  const std::vector<std::vector<double>> edges = {
+      {kNan}, {5}, {5, 5, 5}, {1, 2}, {kNan, 3, NO_VALUE, 3, 4}, {1, 2, 3, 1000, 1e6}, {0.1, 0.1, 7}};
+  for (const ClassMethod& m : ClassMethods()) {
+    if (m.userBreaks) continue;
+    for (const auto& values : edges) {
+      for (int k : {1, 2, 3, 7}) {
+        SCOPED_TRACE(std::string(m.name) + " " + ::testing::PrintToString(values) + " k " +
+                     std::to_string(k));
+        const Classification c = Classify(values, m.name, k);
+        std::set<double> distinct;
+        for (double v : values) {
+          if (std::isfinite(v) && v != NO_VALUE) distinct.insert(v);
+        }
+        if (distinct.empty()) {
+          EXPECT_TRUE(c.lows.empty());
+          continue;
+        }
+        ASSERT_FALSE(c.lows.empty());
+        EXPECT_EQ(*distinct.begin(), c.lows.front());
+        for (std::size_t i = 1; i < c.lows.size(); ++i) {
+          EXPECT_LT(c.lows[i - 1], c.lows[i]);
+          EXPECT_LE(c.lows[i], *distinct.rbegin());
+        }
+        if (m.takesClasses && std::string(m.name) != "pretty") {
+          EXPECT_LE(c.lows.size(), static_cast<std::size_t>(k));
+        }
+        std::size_t total = 0;
+        for (std::size_t n : c.counts) total += n;
+        std::size_t present = 0;
+        for (double v : values) present += std::isfinite(v) && v != NO_VALUE;
+        EXPECT_EQ(present, total);
+      }
+    }
+  }
+}
+
 }  // namespace

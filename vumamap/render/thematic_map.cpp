@@ -485,7 +485,9 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
 
   ThemeFacts facts = centered;
   facts.shown = ShownName(*m_map, data, false);
-  facts.intervals = t.intervals;
+  facts.method = method.name;
+  if (!ownMethod && !method.userBreaks && !values.empty()) facts.classes = legend.m_iNumIntervals;
+  facts.intervals = method.takesClasses || facts.classes == 0 ? t.intervals : facts.classes;
   facts.areas = legend.m_aValues.GetSize();
   for (int i = legend.m_iFirstValid; i <= legend.m_iLastValue; ++i) {
     ++facts.withValue;

@@ -77,7 +77,11 @@ struct ThemeFacts {
   int areas = 0;         // areas drawn
   int withValue = 0;     // of them, those with a value
   int distinctValues = 0;
-  int intervals = 0;     // intervals asked for
+  int intervals = 0;     // intervals asked for, or those a method that decides them made
+  // The method applied, and the classes it made when it places the bounds (0 for the
+  // legend's own counts and widths).
+  std::string method;
+  int classes = 0;
   // With a centre: its value, the classes that hold values (a side without values has its
   // classes mirrored from the other, empty), and the values below and above it.
   std::optional<double> center;

@@ -202,6 +202,10 @@ std::string ThemeNote(int drawLevel, const ThemeFacts& facts, const std::string&
            std::to_string(facts.intervals) + " classes with values: " + side +
            "; the legend shows those that hold them";
   }
+  if (facts.classes > 0 && facts.classes < facts.intervals)
+    return facts.method + " makes " + std::to_string(facts.classes) +
+           " intervals of these values, not the " + std::to_string(facts.intervals) +
+           " asked for";
   return std::string();
 }
 

@@ -43,8 +43,9 @@ VUMAMAP_API bool SetSettingPart(Theme& theme, View& view, const std::string& par
 // What to tell the user about a theme just applied that its legend cannot show: that no area
 // at the draw level has a value, and at which levels the values are (followed by
 // `levelHint`, the host's name for the draw level setting); or that there are fewer distinct
-// values than intervals, or that a centre leaves fewer classes with values than intervals.
-// Empty when there is nothing to tell.
+// values than intervals, or that a centre leaves fewer classes with values than intervals,
+// or that the method made fewer classes than asked for (breaks that coincide or lie beyond
+// the values). Empty when there is nothing to tell.
 VUMAMAP_API std::string ThemeNote(int drawLevel, const ThemeFacts& facts,
                                   const std::string& levelHint);
 

@@ -8,6 +8,9 @@
 
 namespace vuma::render::methods {
 
+// The sample quantile at p (0 to 1) of sorted values (at least one), R's type 7.
+double Quantile(const std::vector<double>& sorted, double p);
+
 std::vector<double> EqualCountBreaks(const BreaksInput& in);
 std::vector<double> EqualWidthBreaks(const BreaksInput& in);
 std::vector<double> JenksBreaks(const BreaksInput& in);
