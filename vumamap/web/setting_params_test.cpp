@@ -59,8 +59,9 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
       {{{"intervals", "3x"}}, "intervals wants a whole number from 1 to 7, not '3x'"},
       {{{"scheme", "6"}}, "scheme wants a whole number from 0 to 5, not '6'"},
       {{{"level", "-1"}}, "level wants a whole number from 0 to 7, not '-1'"},
-      {{{"method", "quantiles"}},
-       "method wants counts, widths, bounds or jenks, not 'quantiles'"},
+      {{{"method", "kmeans"}},
+       "method wants counts, widths, bounds, jenks, quantile, stddev, pretty, headtail, "
+       "maxbreaks, box or log, not 'kmeans'"},
       {{{"calc", "sum"}, {"var2", "x"}},
        "calc wants percent-change, percent, ratio or difference, not 'sum'"},
       {{{"var2", "BIR74"}}, "var2 needs calc"},
