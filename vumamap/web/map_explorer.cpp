@@ -10,6 +10,7 @@
 #include "vumamap/render/scene_detail.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/internal/scene_pieces.h"
 
 namespace vuma::web {
 
@@ -51,7 +52,8 @@ int WholeParam(const Params& params, const char* name, int lo, int hi, int fallb
 
 }  // namespace
 
-MapExplorer::MapExplorer(render::ThematicMap& map) : m_map(map) {}
+MapExplorer::MapExplorer(render::ThematicMap& map, long long max_scene_points)
+    : m_map(map), m_max_scene_points(max_scene_points) {}
 
 template <class Work>
 Answer MapExplorer::Locked(Work work) {
@@ -64,6 +66,9 @@ Answer MapExplorer::Locked(Work work) {
     const bool request =
         e.Kind() == ErrorKind::kSetting || e.Kind() == ErrorKind::kCannotRead;
     return Error(request ? 400 : 500, e.what());
+  } catch (const internal::SceneTooLarge& e) {
+    return Error(413, "the scene holds more than " + std::to_string(e.limit()) +
+                          " points at this resolution; ask for fewer pixels (px) or zoom in");
   } catch (const std::bad_alloc&) {
     return Error(500, "out of memory");
   } catch (const CException& e) {
@@ -77,8 +82,9 @@ Answer MapExplorer::Facts() {
   return Locked([&] { return internal::FactsJson(m_map); });
 }
 
-Answer MapExplorer::Scene(const Params& params) {
-  return Locked([&] {
+PiecedAnswer MapExplorer::SceneInPieces(const Params& params) {
+  PiecedAnswer out;
+  const Answer failure = Locked([&] {
     const int px = WholeParam(params, "px", 0, internal::kMaxPixels, 1200);
     std::string note;
     const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"}, &note);
@@ -86,10 +92,24 @@ Answer MapExplorer::Scene(const Params& params) {
     const double cell = internal::CellFor(areas, px);
     // Simplified to the screen's pixel, then snapped to it.
     if (px > 0) render::ApplyTolerance(m_map, scene, cell);
-    json out = internal::SceneJson(m_map, scene, areas, cell);
-    out["note"] = note;
-    return out;
+    out.pieces = std::make_shared<internal::ScenePieces>(m_map, scene, areas, cell, note,
+                                                         m_max_scene_points);
+    return json();
   });
+  if (!out.pieces) {
+    out.status = failure.status;
+    out.json = failure.json;
+  }
+  return out;
+}
+
+Answer MapExplorer::Scene(const Params& params) {
+  PiecedAnswer pieced = SceneInPieces(params);
+  if (!pieced.pieces) return {pieced.status, std::move(pieced.json)};
+  Answer answer;
+  while (pieced.pieces->Next(answer.json, 1 << 16)) {
+  }
+  return answer;
 }
 
 Answer MapExplorer::Legend(const Params& params) {

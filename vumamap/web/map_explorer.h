@@ -11,6 +11,7 @@
 // library.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -19,6 +20,13 @@
 
 namespace vuma::web {
 
+namespace internal {
+class ScenePieces;
+}
+
+// The most points a scene may hold after its rings are reduced: about 30 MB of text.
+constexpr long long kMaxScenePoints = 2000000;
+
 // An answer: the HTTP status (200, or 400 with {"error": reason} for parameters that do not
 // fit, 500 for a failure of the library) and the JSON text.
 struct Answer {
@@ -26,10 +34,19 @@ struct Answer {
   std::string json;
 };
 
+// An answer whose text comes in pieces when it is a success: the pieces, or the status and
+// JSON text of a failure.
+struct PiecedAnswer {
+  int status = 200;
+  std::string json;
+  std::shared_ptr<internal::ScenePieces> pieces;
+};
+
 class VUMAMAP_API MapExplorer {
  public:
-  // The map stays loaded and is used by no one else while the explorer lives.
-  explicit MapExplorer(render::ThematicMap& map);
+  // The map stays loaded and is used by no one else while the explorer lives. A scene of
+  // more than max_scene_points points is answered 413.
+  explicit MapExplorer(render::ThematicMap& map, long long max_scene_points = kMaxScenePoints);
   MapExplorer(const MapExplorer&) = delete;
   MapExplorer& operator=(const MapExplorer&) = delete;
 
@@ -41,9 +58,11 @@ class VUMAMAP_API MapExplorer {
   // [{color, range, low, high, count, noData}], view: {zoom, rootName, level}, extent, cell,
   // areas: [{codes, name, value, fill, sub, rings}], points, note}, the note saying what
   // the legend cannot show (no value at this level, fewer values than intervals) or empty.
-  // Linear in the points drawn,
-  // after the legend's O(n log n) for n areas.
+  // 413 when the reduced rings hold more points than the explorer allows. Linear in the
+  // points drawn, after the legend's O(n log n) for n areas.
   Answer Scene(const Params& params);
+  // The same scene with its text in pieces, written after the lock is given back.
+  PiecedAnswer SceneInPieces(const Params& params);
   // The setting's parameters: {title, legendTitle, legend, view, note}.
   Answer Legend(const Params& params);
   // The setting's parameters and the drawing point x, y: {x, y, areas: [{codes, name,
@@ -60,6 +79,7 @@ class VUMAMAP_API MapExplorer {
   Answer Locked(Work work);
 
   render::ThematicMap& m_map;
+  long long m_max_scene_points;
   std::mutex m_mutex;
 };
 

@@ -2,10 +2,13 @@
 #include "vumamap/web/viewer_server.h"
 
 #include <httplib.h>
+#include <malloc.h>
+
 #include <stdexcept>
 
 #include "vumamap/web/internal/gated_server.h"
 #include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/internal/scene_pieces.h"
 #include "vumamap/web/page_assets.h"
 
 namespace vuma::web {
@@ -15,6 +18,9 @@ namespace {
 constexpr std::size_t kMaxBody = 1024;   // the interface takes no body at all
 constexpr std::size_t kWorkers = 16;     // connections served at once; the others wait
 constexpr int kBacklog = 128;            // connections waiting to be accepted
+constexpr std::size_t kPieceBytes = 1 << 16;  // the text of a scene goes out in these
+constexpr long long kTrimPoints = 100000;     // a scene this large hands its memory back
+constexpr int kMapBlockBytes = 128 * 1024;    // blocks from this size up are mapped alone
 
 // With the charset the HTTP library leaves JSON uncompressed, as it should here: its brotli
 // takes a second for the scene of 3,000 areas that goes uncompressed in 30 ms, and the
@@ -56,6 +62,29 @@ struct ViewerServer::Impl {
     res.set_content(answer.json, kJson);
   }
 
+  // The text goes out a piece at a time as it is written; once it is out, the memory it
+  // took is handed back to the system, which the allocator's per-thread arenas would
+  // otherwise keep, one a worker, growing the process by a large scene's size each.
+  void SendPieces(httplib::Response& res, PiecedAnswer answer) {
+    res.status = answer.status;
+    if (!answer.pieces) {
+      res.set_content(answer.json, kJson);
+      return;
+    }
+    res.set_chunked_content_provider(
+        kJson,
+        [pieces = answer.pieces](size_t, httplib::DataSink& sink) {
+          std::string piece;
+          const bool more = pieces->Next(piece, kPieceBytes);
+          if (!sink.write(piece.data(), piece.size())) return false;
+          if (!more) sink.done();
+          return true;
+        },
+        [pieces = answer.pieces](bool) {
+          if (pieces->points() >= kTrimPoints) ::malloc_trim(0);
+        });
+  }
+
   void Routes() {
     for (const PageAsset& asset : PageAssets()) {
       http.Get(asset.path, [&asset](const httplib::Request&, httplib::Response& res) {
@@ -63,8 +92,7 @@ struct ViewerServer::Impl {
       });
     }
     using Query = Answer (MapExplorer::*)(const Params&);
-    const std::pair<const char*, Query> queries[] = {{"/api/scene", &MapExplorer::Scene},
-                                                     {"/api/legend", &MapExplorer::Legend},
+    const std::pair<const char*, Query> queries[] = {{"/api/legend", &MapExplorer::Legend},
                                                      {"/api/hit", &MapExplorer::Hit},
                                                      {"/api/zoom", &MapExplorer::Zoom}};
     for (const auto& [path, query] : queries) {
@@ -72,6 +100,9 @@ struct ViewerServer::Impl {
         Send(res, (explorer.*query)(ParamsOf(req)));
       });
     }
+    http.Get("/api/scene", [this](const httplib::Request& req, httplib::Response& res) {
+      SendPieces(res, explorer.SceneInPieces(ParamsOf(req)));
+    });
     http.Get("/api/facts", [this](const httplib::Request& req, httplib::Response& res) {
       if (!req.params.empty())
         Send(res, {400, internal::ErrorText("facts take no parameters")});
@@ -143,6 +174,10 @@ int ViewerServer::Bind(const std::string& host, int port) {
 
 bool ViewerServer::Run() {
   if (!m_impl->bound) throw std::logic_error("the viewer server is not bound");
+  // Blocks of a large scene's size are then mapped and unmapped on their own: the
+  // allocator's default raises this bound to the largest block freed, after which such
+  // blocks stay in the arena of the worker that wrote them.
+  ::mallopt(M_MMAP_THRESHOLD, kMapBlockBytes);
   return m_impl->http.listen_after_bind();
 }
 

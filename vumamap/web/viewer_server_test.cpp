@@ -7,10 +7,16 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <new>
 #include <thread>
 #include <vector>
@@ -264,6 +270,123 @@ TEST_F(Serve, SlowClientsHoldNeitherEveryWorkerNorTheirConnectionsLong) {
   same.Send(kFacts);
   EXPECT_EQ(StatusOf(same.ReadAnswer()), 200);
 }
+
+// The body of an answer sent in chunks, joined.
+std::string Unchunked(const std::string& answer) {
+  std::size_t at = answer.find("\r\n\r\n");
+  if (at == std::string::npos) return "";
+  at += 4;
+  std::string body;
+  for (;;) {
+    const std::size_t line_end = answer.find("\r\n", at);
+    if (line_end == std::string::npos) return "";
+    const std::size_t size = std::stoul(answer.substr(at, line_end - at), nullptr, 16);
+    if (size == 0) return body;
+    body += answer.substr(line_end + 2, size);
+    at = line_end + 2 + size + 2;
+  }
+}
+
+TEST_F(Serve, AScenesTextComesInChunksAsTheExplorerWritesIt) {
+  Start();
+  Client client(port);
+  client.Send("GET /api/scene?var=POP&px=300 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+  const std::string answer = client.ReadAll();
+  EXPECT_EQ(StatusOf(answer), 200) << answer.substr(0, 300);
+  EXPECT_NE(answer.find("Transfer-Encoding: chunked"), std::string::npos);
+  const auto streamed = nlohmann::json::parse(Unchunked(answer));
+  EXPECT_EQ(streamed, nlohmann::json::parse(explorer.Scene({{"var", "POP"}, {"px", "300"}}).json));
+  EXPECT_EQ(streamed["points"], 8);
+  EXPECT_EQ(streamed["areas"][1]["rings"][0].size(), 8u);
+}
+
+TEST_F(Serve, AScenePastItsBoundOfPointsIsRefusedWithTheReason) {
+  MapExplorer small(map, 7);
+  ViewerServer bounded(small);
+  vuma::web::internal::StringTransport connection(
+      "GET /api/scene HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  bounded.Serve(connection);
+  EXPECT_EQ(StatusOf(connection.Output()), 413) << connection.Output();
+  EXPECT_NE(connection.Output().find("more than 7 points"), std::string::npos) << connection.Output();
+  EXPECT_EQ(MapExplorer(map, 8).Scene({}).status, 200);
+}
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// A map of 2,000 areas of 400 points each, all kept at the finest resolution.
+std::string LargeMap() {
+  std::string text = "[Map]\nMapName=Large\nLongLat=No\n\n[AreaLevels]\nName=Cell\n\n";
+  for (int a = 0; a < 2000; ++a) {
+    text += "[GeoUnit]\nName=C" + std::to_string(a) + "\nAreaStructure=" + std::to_string(a + 1) +
+            "\n\n[Polygon]\n";
+    const double cx = (a % 50) * 2000.0, cy = (a / 50) * 2000.0;
+    for (int i = 0; i < 400; ++i) {
+      const double t = 2 * M_PI * i / 400;
+      text += std::to_string(std::lround(cx + 900 * std::cos(t))) + " " +
+              std::to_string(std::lround(cy + 900 * std::sin(t))) + "\n";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Every worker that writes a large scene keeps no memory of it once it is out: the server,
+// in a child process of its own, after forty scenes on eight connections at once is about
+// where it was after the first.
+TEST(ServeLarge, RepeatedLargeScenesLeaveTheServerNoLarger) {
+  vumatest::TempDir dir;
+  const std::string path = dir.Write("large.map", LargeMap());
+  int ports[2];
+  ASSERT_EQ(::pipe(ports), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    vuma::render::ThematicMap map;
+    map.Load(path, true, 0);
+    MapExplorer explorer(map);
+    ViewerServer server(explorer);
+    const int port = server.Bind("127.0.0.1", 0);
+    if (::write(ports[1], &port, sizeof port) != sizeof port) ::_exit(1);
+    server.Run();
+    ::_exit(0);
+  }
+  int port = 0;
+  const bool told = ::read(ports[0], &port, sizeof port) == sizeof port;
+  ::close(ports[0]);
+  ::close(ports[1]);
+  const auto scene = [port] {
+    Client client(port, "127.0.0.1", 30);
+    client.Send("GET /api/scene?px=16000 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    return client.ReadAll(64 << 20).size();
+  };
+  std::size_t bytes = 0;
+  long after_one = 0;
+  if (told) {
+    bytes = scene();
+    after_one = ResidentKiB(child);
+    for (int round = 0; round < 5; ++round) {
+      std::vector<std::thread> clients;
+      for (int c = 0; c < 8; ++c) clients.emplace_back([&] { EXPECT_EQ(scene(), bytes); });
+      for (std::thread& t : clients) t.join();
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long grown = ResidentKiB(child) - after_one;
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(told);
+  ASSERT_GT(bytes, 4u << 20);
+  EXPECT_LT(grown * 1024, static_cast<long>(bytes)) << "grew " << grown << " KiB";
+}
+#endif
 
 TEST(Transport, ASocketSendsSmallWritesAtOnce) {
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

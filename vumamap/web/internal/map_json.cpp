@@ -105,14 +105,17 @@ double CellFor(const std::vector<CMapOb*>& areas, int pixels) {
   return std::max(1.0, span / pixels);
 }
 
+std::vector<CPoint> ReducedRing(const CPolygon& ring, double cell, const SimplifiedRings* detail) {
+  const std::vector<CPoint>* simplified = detail ? detail->Find(&ring) : nullptr;
+  return simplified ? ReduceRing(simplified->data(), static_cast<int>(simplified->size()), cell)
+                    : ReduceRing(ring, cell);
+}
+
 json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points,
                const SimplifiedRings* detail) {
   json out = json::array();
   for (const CPolygon* ring : rings) {
-    const std::vector<CPoint>* simplified = detail ? detail->Find(ring) : nullptr;
-    const std::vector<CPoint> reduced =
-        simplified ? ReduceRing(simplified->data(), static_cast<int>(simplified->size()), cell)
-                   : ReduceRing(*ring, cell);
+    const std::vector<CPoint> reduced = ReducedRing(*ring, cell, detail);
     if (reduced.empty()) continue;
     std::vector<LONG> flat;
     flat.reserve(reduced.size() * 2);
@@ -130,32 +133,6 @@ json ExtentJson(const std::vector<CMapOb*>& areas) {
   const DrawingExtent e = ExtentOf(areas);
   if (e.Empty()) return json::array();
   return {e.minX, e.minY, e.maxX, e.maxY};
-}
-
-json SceneJson(render::ThematicMap& map, const render::Scene& scene,
-               const std::vector<CMapOb*>& areas, double cell) {
-  json s;
-  s["title"] = scene.title;
-  s["outline"] = render::ColorHex(scene.outline);
-  s["legendTitle"] = scene.legendTitle;
-  s["legend"] = LegendJson(scene.legend);
-  s["view"] = ViewJson(map.Map());
-  s["extent"] = ExtentJson(areas);
-  s["cell"] = cell;
-  long long points = 0;
-  json out = json::array();
-  for (const render::SceneArea& a : scene.areas) {
-    out.push_back({{"codes", render::CodesText(a.area->GetArea())},
-                   {"id", a.codes},
-                   {"name", a.name},
-                   {"value", a.value},
-                   {"fill", a.filled ? json(render::ColorHex(a.fill)) : json(nullptr)},
-                   {"sub", a.area->GetNumChildren() > 0},
-                   {"rings", RingsJson(a.rings, cell, points, a.detail)}});
-  }
-  s["areas"] = std::move(out);
-  s["points"] = points;
-  return s;
 }
 
 std::string Text(const json& value) {

@@ -32,6 +32,11 @@ json LegendJson(const std::vector<render::LegendRow>& rows);
 // 1 (no reduction) for pixels 0. Linear in the areas' points.
 double CellFor(const std::vector<CMapOb*>& areas, int pixels);
 
+// The ring's drawing points reduced to the cell, from its points as `detail` simplified
+// them when it holds them; empty for a ring smaller than a cell or dropped.
+std::vector<CPoint> ReducedRing(const CPolygon& ring, double cell,
+                                const SimplifiedRings* detail = nullptr);
+
 // The rings as arrays [x0, y0, x1, y1, ...] of drawing coordinates reduced to the cell, from
 // their points as `detail` simplified them when it holds them; rings smaller than a cell (or
 // dropped by the simplification) are left out. `points` grows by the points written.
@@ -41,12 +46,6 @@ json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long
 // The extent [minX, minY, maxX, maxY] of the areas' drawing points (y as in the drawing
 // frame, negative downward).
 json ExtentJson(const std::vector<CMapOb*>& areas);
-
-// Title, outline, view, extent, legend, and every area drawn with codes, name, value text,
-// fill (null for outlines only), whether it has areas below it, and its rings at the cell
-// (simplified as the scene's areas are, see render::ApplyTolerance).
-json SceneJson(render::ThematicMap& map, const render::Scene& scene,
-               const std::vector<CMapOb*>& areas, double cell);
 
 // The JSON as text; text that is not UTF-8 is replaced, not refused.
 std::string Text(const json& value);
