@@ -320,7 +320,7 @@ long ResidentKiB(pid_t pid) {
   return 0;
 }
 
-// A map of 2,000 areas of 400 points each, all kept at the finest resolution.
+// A map of 2,000 areas of 400 points each, all kept when the rings are not reduced.
 std::string LargeMap() {
   std::string text = "[Map]\nMapName=Large\nLongLat=No\n\n[AreaLevels]\nName=Cell\n\n";
   for (int a = 0; a < 2000; ++a) {
@@ -364,7 +364,7 @@ TEST(ServeLarge, RepeatedLargeScenesLeaveTheServerNoLarger) {
   ::close(ports[1]);
   const auto scene = [port] {
     Client client(port, "127.0.0.1", 30);
-    client.Send("GET /api/scene?px=16000 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    client.Send("GET /api/scene?px=0 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
     return client.ReadAll(64 << 20).size();
   };
   std::size_t bytes = 0;
