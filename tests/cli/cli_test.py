@@ -1139,7 +1139,7 @@ class ImportTest(Workspace):
                 "--key", "STATE,COUNTY")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("(semicolon delimiter, decimal comma), 4 rows", r.stdout)
-        self.assertIn("matched       3 rows\n", r.stdout)
+        self.assertIn("matched       3 rows, by codes, level by level\n", r.stdout)
         self.assertIn("no area       1 (e.g. row 4: 'C / 1') rows, not joined", r.stdout)
         self.assertIn("not numbers   1 (e.g. row 2: 'n/a') in RATE, held missing", r.stdout)
         r = run("legend", self.path("t.mdf"), "--method", "bounds", "--bounds", "0,2")

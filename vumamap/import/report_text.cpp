@@ -113,7 +113,11 @@ std::string ReportText(const JoinReport& r) {
                           std::to_string(r.rows) + " rows");
   Line(text, "map", r.map + ", areas at level " + std::to_string(r.level) +
                         (r.levelName.empty() ? std::string() : " (" + r.levelName + ")"));
-  Line(text, "matched", std::to_string(r.matched) + " rows");
+  Line(text, "matched", std::to_string(r.matched) + " rows" +
+                            (r.keyForm.empty() ? std::string() : ", by " + r.keyForm));
+  TallyLine(text, "no accents", r.withoutAccents, " rows matched once accents were left aside");
+  TallyLine(text, "near misses", r.nearMisses,
+            " rows whose name differs from an area's only in punctuation, not joined");
   if (r.raggedRows > 0)
     Line(text, "ragged", std::to_string(r.raggedRows) +
                              " rows with more or fewer fields than the header line");

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cwctype>
 #include <limits>
 #include <map>
 #include <optional>
@@ -14,6 +13,8 @@
 #include "vumamap/import/internal/code_table.h"
 #include "vumamap/import/internal/decimals.h"
 #include "vumamap/import/internal/gdal_scope.h"
+#include "vumamap/import/internal/map_data_links.h"
+#include "vumamap/import/internal/name_key.h"
 #include "vumamap/import/internal/paths.h"
 #include "vumamap/import/internal/table_text.h"
 
@@ -34,14 +35,9 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// A name as names are compared: without blanks around it, in lower case.
-std::wstring NameKey(const std::string& text) {
-  std::wstring key = CString(Trimmed(text)).wstr();
-  for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return key;
+bool SameName(const std::string& a, const std::string& b) {
+  return internal::NameKey(a) == internal::NameKey(b);
 }
-
-bool SameName(const std::string& a, const std::string& b) { return NameKey(a) == NameKey(b); }
 
 // The column of that name, the same case first.
 int ColumnIndex(const internal::Table& table, const std::string& name, const std::string& path) {
@@ -153,37 +149,42 @@ class CodeMatcher {
   std::map<IntegerKey, long> m_byInteger;
 };
 
-// The path of names from depth 1 down to an area.
-std::vector<std::wstring> NamePath(const CMapOb* area) {
-  std::vector<std::wstring> path;
+// The path of names from depth 1 down to an area, each as `key` makes it.
+std::vector<std::string> NamePath(const CMapOb* area, std::string (*key)(const std::string&)) {
+  std::vector<std::string> path;
   for (const CMapOb* a = area; a != nullptr && a->GetLevel() > 0; a = a->GetParent())
-    path.push_back(NameKey(a->GetName().ToUtf8()));
+    path.push_back(key(a->GetName().ToUtf8()));
   std::reverse(path.begin(), path.end());
   return path;
 }
 
-}  // namespace
+std::vector<std::string> KeysOf(const std::vector<std::string>& keys,
+                                std::string (*key)(const std::string&)) {
+  std::vector<std::string> path;
+  for (const std::string& k : keys) path.push_back(key(k));
+  return path;
+}
 
-JoinResult Join(const std::string& mapPath, const std::string& tablePath,
-                const JoinOptions& o) {
-  const auto start = std::chrono::steady_clock::now();
-  internal::GdalScope gdal;
-  if (o.keys.empty()) throw ImportError("a join needs the table's key columns");
-  JoinResult result;
-  JoinReport& report = result.report;
-  report.table = tablePath;
-  report.map = mapPath;
+std::string NameText(const CMapOb* area) {
+  std::string text;
+  for (const CMapOb* a = area; a != nullptr && a->GetLevel() > 0; a = a->GetParent())
+    text = a->GetName().ToUtf8() + (text.empty() ? "" : " / " + text);
+  return "'" + text + "'";
+}
 
-  internal::Table table = internal::ReadTable(tablePath, o.delimiter);
-  report.delimiter = table.delimiter;
-  report.rows = static_cast<long long>(table.rows.size());
-  report.raggedRows = table.raggedRows;
-  std::vector<int> keyColumns;
-  for (const std::string& key : o.keys) keyColumns.push_back(ColumnIndex(table, key, tablePath));
-  const auto isKey = [&keyColumns](int c) {
-    return std::find(keyColumns.begin(), keyColumns.end(), c) != keyColumns.end();
+// The columns a join reads: its keys and its variables, with the decimal separator.
+struct TableColumns {
+  std::vector<int> keys;
+  std::vector<int> vars;
+};
+
+TableColumns ChooseColumns(const internal::Table& table, const JoinOptions& o,
+                           const std::string& tablePath, JoinReport& report) {
+  TableColumns columns;
+  for (const std::string& key : o.keys) columns.keys.push_back(ColumnIndex(table, key, tablePath));
+  const auto isKey = [&columns](int c) {
+    return std::find(columns.keys.begin(), columns.keys.end(), c) != columns.keys.end();
   };
-
   // The decimal separator, from the fields of every column that is not a key.
   std::vector<const std::string*> fields;
   for (const auto& row : table.rows) {
@@ -194,108 +195,242 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
   report.decimal = o.decimal != 0 ? o.decimal : internal::DetectDecimal(fields);
 
   // The variables: those named, or every column more than half of whose fields are numbers.
-  std::vector<int> varColumns;
   if (!o.vars.empty()) {
-    for (const std::string& name : o.vars) varColumns.push_back(ColumnIndex(table, name, tablePath));
-  } else {
-    for (std::size_t c = 0; c < table.header.size(); ++c) {
-      if (isKey(static_cast<int>(c))) continue;
-      long long numbers = 0;
-      long long filled = 0;
-      for (const auto& row : table.rows) {
-        double value = 0;
-        int decimals = 0;
-        const FieldNumber kind = internal::ParseNumber(row[c], report.decimal, value, decimals);
-        filled += kind != FieldNumber::kEmpty;
-        numbers += kind == FieldNumber::kNumber;
-      }
-      if (numbers * 2 > filled)
-        varColumns.push_back(static_cast<int>(c));
-      else
-        report.otherColumns.push_back(table.header[c]);
-    }
-    if (varColumns.empty())
-      throw ImportError("the table " + tablePath + " has no numeric column besides its keys");
+    for (const std::string& name : o.vars)
+      columns.vars.push_back(ColumnIndex(table, name, tablePath));
+    return columns;
   }
+  for (std::size_t c = 0; c < table.header.size(); ++c) {
+    if (isKey(static_cast<int>(c))) continue;
+    long long numbers = 0;
+    long long filled = 0;
+    for (const auto& row : table.rows) {
+      double value = 0;
+      int decimals = 0;
+      const FieldNumber kind = internal::ParseNumber(row[c], report.decimal, value, decimals);
+      filled += kind != FieldNumber::kEmpty;
+      numbers += kind == FieldNumber::kNumber;
+    }
+    if (numbers * 2 > filled)
+      columns.vars.push_back(static_cast<int>(c));
+    else
+      report.otherColumns.push_back(table.header[c]);
+  }
+  if (columns.vars.empty())
+    throw ImportError("the table " + tablePath + " has no numeric column besides its keys");
+  return columns;
+}
 
-  // The map and its areas at the keys' depth.
-  result.map = std::make_unique<CVUMAMap>();
-  CVUMAMap& map = *result.map;
-  LoadMap(map, mapPath);
+// What a row's keys name under one form of the keys.
+constexpr long long kNoArea = -1;
+constexpr long long kAmbiguous = -2;
+
+// One way of reading the keys: the areas it reaches, at one depth, and each row's area.
+struct KeyForm {
+  std::string text;  // for the report
+  int depth = 0;
+  std::vector<CMapOb*> areas;
+  std::vector<long long> rowArea;  // per row: an index into areas, kNoArea or kAmbiguous
+  long long matches = 0;
+  Tally withoutAccents;  // rows matched only once accents were left aside
+  Tally nearMisses;      // unmatched rows whose name differs from an area's only in punctuation
+};
+
+// The keys of every row, or nothing for a row with an empty key.
+std::vector<std::optional<std::vector<std::string>>> RowKeys(const internal::Table& table,
+                                                            const std::vector<int>& columns) {
+  std::vector<std::optional<std::vector<std::string>>> rows;
+  for (const auto& row : table.rows) {
+    std::vector<std::string> keys;
+    for (const int c : columns) keys.push_back(Trimmed(row[static_cast<std::size_t>(c)]));
+    const bool empty =
+        std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return k.empty(); });
+    rows.push_back(empty ? std::nullopt : std::optional<std::vector<std::string>>(keys));
+  }
+  return rows;
+}
+
+// Keys by name, level by level from the top.
+KeyForm NameForm(CVUMAMap& map, int depth,
+                 const std::vector<std::optional<std::vector<std::string>>>& rows) {
+  KeyForm form;
+  form.text = "names, level by level";
+  form.depth = depth;
+  form.areas = AreasAtLevel(&map, depth);
+  std::map<std::vector<std::string>, long long> byName;
+  std::map<std::vector<std::string>, long long> byLoose;
+  for (std::size_t a = 0; a < form.areas.size(); ++a) {
+    const auto index = static_cast<long long>(a);
+    const auto [it, added] = byName.emplace(NamePath(form.areas[a], internal::NameKey), index);
+    if (!added) it->second = kAmbiguous;
+    const auto [loose, looseAdded] =
+        byLoose.emplace(NamePath(form.areas[a], internal::LooseNameKey), index);
+    if (!looseAdded) loose->second = kAmbiguous;
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    long long area = kNoArea;
+    if (rows[r]) {
+      const auto found = byName.find(KeysOf(*rows[r], internal::NameKey));
+      if (found != byName.end()) area = found->second;
+      if (area >= 0 && KeysOf(*rows[r], internal::FoldedName) !=
+                           NamePath(form.areas[static_cast<std::size_t>(area)], internal::FoldedName))
+        form.withoutAccents.Add(RowText(r) + ": " + KeyText(*rows[r]) + " = " +
+                                NameText(form.areas[static_cast<std::size_t>(area)]));
+      if (area == kNoArea) {
+        const auto near = byLoose.find(KeysOf(*rows[r], internal::LooseNameKey));
+        if (near != byLoose.end() && near->second >= 0)
+          form.nearMisses.Add(RowText(r) + ": " + KeyText(*rows[r]) + " ~ " +
+                              NameText(form.areas[static_cast<std::size_t>(near->second)]));
+      }
+    }
+    form.rowArea.push_back(area);
+    form.matches += area >= 0;
+  }
+  return form;
+}
+
+// Keys by code, level by level from the top, through the source's identifiers where the map
+// has them.
+KeyForm CodeForm(CVUMAMap& map, int depth, const std::vector<NumberedValue>& identifiers,
+                 const std::vector<std::optional<std::vector<std::string>>>& rows) {
+  KeyForm form;
+  form.text = "codes, level by level";
+  form.depth = depth;
+  form.areas = AreasAtLevel(&map, depth);
+  std::map<CAreaStruct, long long> byCode;
+  for (std::size_t a = 0; a < form.areas.size(); ++a)
+    byCode.emplace(form.areas[a]->GetArea(), static_cast<long long>(a));
+  const CodeMatcher matcher(identifiers);
+  for (const auto& keys : rows) {
+    long long area = kNoArea;
+    if (keys) {
+      if (const auto code = matcher.Code(*keys)) {
+        const auto found = byCode.find(*code);
+        if (found != byCode.end()) area = found->second;
+      }
+    }
+    form.rowArea.push_back(area);
+    form.matches += area >= 0;
+  }
+  return form;
+}
+
+// The identifier of an area at a level (from 1) as its source wrote it, or its code.
+std::string IdentifierAt(const IdentifierTable& table, const CAreaStruct& code, int level) {
+  const std::string* text = table.Text(code, level);
+  return text != nullptr ? *text : std::to_string(code.GetCode(level - 1));
+}
+
+// One key for the deepest areas: their own identifiers when these are unique on their own
+// (GEOID), or the full code, every level's identifier written one after another ("06037").
+KeyForm DeepestForm(CVUMAMap& map, const IdentifierTable& table, bool fullCode,
+                    const std::vector<std::optional<std::vector<std::string>>>& rows) {
+  KeyForm form;
+  form.depth = DeepestLevel(&map);
+  const std::string levelName = map.GetLevelName(form.depth).ToUtf8();
+  form.text = fullCode ? "one key, the full code of every level written together"
+                       : "one key, the " + levelName + " identifiers alone";
+  form.areas = AreasAtLevel(&map, form.depth);
+  std::map<std::string, long long> byText;
+  std::map<long long, long long> byNumber;
+  bool unique = true;
+  for (std::size_t a = 0; a < form.areas.size(); ++a) {
+    const CAreaStruct& code = form.areas[a]->GetArea();
+    std::string text;
+    for (int l = fullCode ? 1 : form.depth; l <= form.depth; ++l) text += IdentifierAt(table, code, l);
+    const auto index = static_cast<long long>(a);
+    const auto [it, added] = byText.emplace(text, index);
+    if (!added) {
+      it->second = kAmbiguous;
+      unique = false;
+    }
+    if (const auto number = IntegerOf(text)) {
+      const auto [n, nAdded] = byNumber.emplace(*number, index);
+      if (!nAdded) n->second = kAmbiguous;
+    }
+  }
+  for (const auto& keys : rows) {
+    long long area = kNoArea;
+    if (keys && unique) {
+      const auto text = byText.find(keys->front());
+      if (text != byText.end()) {
+        area = text->second;
+      } else if (const auto number = IntegerOf(keys->front())) {
+        const auto found = byNumber.find(*number);
+        if (found != byNumber.end()) area = found->second;
+      }
+    }
+    form.rowArea.push_back(area < 0 ? kNoArea : area);
+    form.matches += area >= 0;
+  }
+  return form;
+}
+
+// The form of the keys that matches the most rows: level by level, or for one key on a map of
+// several levels also the deepest level's identifiers alone and the full code.
+KeyForm ChooseForm(CVUMAMap& map, const std::string& mapPath, const JoinOptions& o,
+                   const std::vector<std::optional<std::vector<std::string>>>& rows) {
   const int depth = static_cast<int>(o.keys.size());
   if (depth > DeepestLevel(&map))
     throw ImportError("the table gives " + std::to_string(depth) + " keys, but the map " +
                       mapPath + " has " + std::to_string(DeepestLevel(&map)) + " levels");
-  const std::vector<CMapOb*> areas = AreasAtLevel(&map, depth);
-  report.level = depth;
-  report.levelName = map.GetLevelName(depth).ToUtf8();
-
-  std::map<CAreaStruct, std::size_t> byCode;
-  std::map<std::vector<std::wstring>, std::size_t> byName;
-  std::set<std::vector<std::wstring>> sharedNames;
-  for (std::size_t a = 0; a < areas.size(); ++a) {
-    byCode.emplace(areas[a]->GetArea(), a);
-    if (o.byName) {
-      const auto path = NamePath(areas[a]);
-      if (!byName.emplace(path, a).second) sharedNames.insert(path);
-    }
+  if (o.byName) return NameForm(map, depth, rows);
+  IdentifierTable table;
+  std::string error;
+  if (!table.Read(CodeTablePath(mapPath), error)) throw ImportError(error);
+  std::vector<NumberedValue> identifiers;
+  for (const IdentifierEntry& e : table.Entries())
+    identifiers.push_back({e.level, e.parentCodes, e.text, e.code});
+  KeyForm best = CodeForm(map, depth, identifiers, rows);
+  if (depth != 1 || DeepestLevel(&map) == 1) return best;
+  for (const bool fullCode : {false, true}) {
+    KeyForm form = DeepestForm(map, table, fullCode, rows);
+    if (form.matches > best.matches) best = std::move(form);
   }
-  const CodeMatcher matcher(o.byName ? std::vector<NumberedValue>()
-                                     : internal::ReadCodeTable(CodeTablePath(mapPath)));
+  return best;
+}
 
-  // Each area's row.
-  std::vector<long long> rowOf(areas.size(), -1);
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    std::vector<std::string> keys;
-    for (const int c : keyColumns) keys.push_back(table.rows[r][static_cast<std::size_t>(c)]);
-    if (std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return Trimmed(k).empty(); })) {
+// Each area's row under the form; what does not meet goes to the report.
+std::vector<long long> RowsOfAreas(const KeyForm& form,
+                                   const std::vector<std::optional<std::vector<std::string>>>& rows,
+                                   JoinReport& report) {
+  std::vector<long long> rowOf(form.areas.size(), -1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r]) {
       report.emptyKeys.Add(RowText(r));
       continue;
     }
-    std::optional<std::size_t> area;
-    if (o.byName) {
-      std::vector<std::wstring> path;
-      for (const std::string& k : keys) path.push_back(NameKey(k));
-      if (sharedNames.count(path)) {
-        report.ambiguousNames.Add(RowText(r) + ": " + KeyText(keys));
-        continue;
-      }
-      const auto found = byName.find(path);
-      if (found != byName.end()) area = found->second;
-    } else if (const auto code = matcher.Code(keys)) {
-      const auto found = byCode.find(*code);
-      if (found != byCode.end()) area = found->second;
-    }
-    if (!area) {
-      report.unmatchedKeys.Add(RowText(r) + ": " + KeyText(keys));
+    const long long area = form.rowArea[r];
+    if (area == kAmbiguous) {
+      report.ambiguousNames.Add(RowText(r) + ": " + KeyText(*rows[r]));
       continue;
     }
-    if (rowOf[*area] >= 0) {
-      report.duplicateKeys.Add(RowText(r) + ": " + KeyText(keys) + " (first " +
-                               RowText(static_cast<std::size_t>(rowOf[*area])) + ")");
+    if (area == kNoArea) {
+      report.unmatchedKeys.Add(RowText(r) + ": " + KeyText(*rows[r]));
       continue;
     }
-    rowOf[*area] = static_cast<long long>(r);
+    long long& first = rowOf[static_cast<std::size_t>(area)];
+    if (first >= 0) {
+      report.duplicateKeys.Add(RowText(r) + ": " + KeyText(*rows[r]) + " (first " +
+                               RowText(static_cast<std::size_t>(first)) + ")");
+      continue;
+    }
+    first = static_cast<long long>(r);
     ++report.matched;
   }
-  if (report.matched == 0)
-    throw ImportError("no row of " + tablePath + " names an area of " + mapPath + " at level " +
-                      std::to_string(depth) + " (" + report.levelName + "): " +
-                      std::to_string(report.unmatchedKeys.count) + " keys unmatched" +
-                      (report.unmatchedKeys.examples.empty()
-                           ? std::string()
-                           : ", e.g. " + report.unmatchedKeys.examples[0]) +
-                      "; nothing written");
-  for (std::size_t a = 0; a < areas.size(); ++a) {
+  for (std::size_t a = 0; a < form.areas.size(); ++a) {
     if (rowOf[a] < 0)
-      report.areasWithoutRow.Add("'" + areas[a]->GetName().ToUtf8() + "' (" +
-                                 areas[a]->GetArea().GetAreasStr().ToUtf8() + ")");
+      report.areasWithoutRow.Add("'" + form.areas[a]->GetName().ToUtf8() + "' (" +
+                                 form.areas[a]->GetArea().GetAreasStr().ToUtf8() + ")");
   }
+  return rowOf;
+}
 
-  // The records: every area at the depth, in tree order.
+// The records: every area at the depth, in tree order, with its row's values.
+void BuildRecords(const internal::Table& table, const std::vector<int>& varColumns,
+                  const std::vector<CMapOb*>& areas, const std::vector<long long>& rowOf,
+                  CVUMAData& data, JoinReport& report) {
   const int nVars = static_cast<int>(varColumns.size());
-  result.data = std::make_unique<CVUMAData>();
-  CVUMAData& data = *result.data;
   data.SetNumVars(nVars);
   data.SetNumVarEntries(nVars + 1);
   std::vector<std::vector<double>> values(areas.size(), std::vector<double>(nVars, NO_VALUE));
@@ -337,17 +472,51 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
     record.SetValue(nVars, 0.0);
     data.AddAreaData(record);
   }
+}
 
+}  // namespace
+
+JoinResult Join(const std::string& mapPath, const std::string& tablePath,
+                const JoinOptions& o) {
+  const auto start = std::chrono::steady_clock::now();
+  internal::GdalScope gdal;
+  if (o.keys.empty()) throw ImportError("a join needs the table's key columns");
+  JoinResult result;
+  JoinReport& report = result.report;
+  report.table = tablePath;
+  report.map = mapPath;
+
+  const internal::Table table = internal::ReadTable(tablePath, o.delimiter);
+  report.delimiter = table.delimiter;
+  report.rows = static_cast<long long>(table.rows.size());
+  report.raggedRows = table.raggedRows;
+  const TableColumns columns = ChooseColumns(table, o, tablePath, report);
+
+  result.map = std::make_unique<CVUMAMap>();
+  CVUMAMap& map = *result.map;
+  LoadMap(map, mapPath);
+  const auto rows = RowKeys(table, columns.keys);
+  const KeyForm form = ChooseForm(map, mapPath, o, rows);
+  report.level = form.depth;
+  report.levelName = map.GetLevelName(form.depth).ToUtf8();
+  report.keyForm = form.text;
+  report.withoutAccents = form.withoutAccents;
+  report.nearMisses = form.nearMisses;
+  const std::vector<long long> rowOf = RowsOfAreas(form, rows, report);
+  if (report.matched == 0)
+    throw ImportError("no row of " + tablePath + " names an area of " + mapPath + " at level " +
+                      std::to_string(form.depth) + " (" + report.levelName + "): " +
+                      std::to_string(report.unmatchedKeys.count) + " keys unmatched" +
+                      (report.unmatchedKeys.examples.empty()
+                           ? std::string()
+                           : ", e.g. " + report.unmatchedKeys.examples[0]) +
+                      "; nothing written");
+
+  result.data = std::make_unique<CVUMAData>();
+  BuildRecords(table, columns.vars, form.areas, rowOf, *result.data, report);
   // The data file names the map it was joined to.
-  data.SetMapFile(CVUMAString(CString(internal::WithoutExtension(mapPath))));
-  data.SetNumDataLevels(depth);
-  data.SetMapLabel(map.GetName());
-  data.SetNoValue(CVUMAString(L"NA"));
-  data.SetThousand(L',');
-  data.SetDecimal(L'.');
-  data.m_pMap = &map;
-  map.m_pMapData = &data;
-  map.SetAreaDataPointers(&data);
+  result.data->SetMapFile(CVUMAString(CString(internal::WithoutExtension(mapPath))));
+  internal::LinkData(map, *result.data, form.depth, map.GetName());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }

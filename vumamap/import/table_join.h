@@ -34,6 +34,9 @@ struct JoinReport {
   Tally emptyKeys;           // rows with an empty key
   Tally duplicateKeys;       // rows whose area an earlier row had (the first row kept)
   Tally ambiguousNames;      // by name: rows naming an area that several areas are named
+  std::string keyForm;       // how the keys named the areas (level by level, one key, ...)
+  Tally withoutAccents;      // by name: rows matched once accents were left aside
+  Tally nearMisses;          // by name: rows not matched whose name differs only in punctuation
   Tally areasWithoutRow;     // areas at the level that no row names
   std::vector<std::string> variables;
   std::vector<int> decimals;
@@ -68,9 +71,15 @@ struct VUMAMAP_API JoinResult {
 // decimals are the most that one of its fields writes, and at least the fewest that write each
 // value exactly.
 //
-// Keys by code: a level whose values the map's import numbered (the table beside the map,
+// Keys by code: a level whose identifiers the map's import kept (the table beside the map,
 // CodeTablePath) matches the key's text, or the same integer ("7" and "07"); any other level
-// matches the key's integer. Keys by name match the areas' names level by level.
+// matches the key's integer. One key on a map of several levels may also name the deepest
+// areas by their own identifiers, when these are unique on their own (a GEOID), or by the full
+// code, every level's identifier written together ("06037" for 06 and 037); the form that
+// matches the most rows is taken, and the report names it. Keys by name match the areas'
+// names level by level, with Unicode case folding and without accents (ICU); those matched
+// only without their accents, and the rows that miss an area's name only by punctuation or
+// blanks, are reported. A join that matches no row raises ImportError.
 //
 // Raises ImportError (a map or table that cannot be read, a key or variable column the table
 // does not have, no numeric column). Cost: linear in the table's fields and the map's areas.

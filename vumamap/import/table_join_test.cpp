@@ -198,6 +198,74 @@ TEST(TableJoinCodes, MatchesTheValuesTheImportNumbered) {
   EXPECT_EQ(r.report.unmatchedKeys.examples, std::vector<std::string>{"row 3: 'NC / 7'"});
 }
 
+// One key on a two-level map: level 1 as before, or the deepest areas by their own unique
+// identifiers (GEOID) or by the full code written together, whichever matches the most rows.
+TEST(TableJoinKeyForms, OneKeyNamesTheDeepestAreasAsUsersWriteThem) {
+  struct Case {
+    const char* what;
+    const char* codes;  // the table of identifiers beside the map
+    const char* table;
+    const char* form;
+    int level;
+    std::map<std::string, std::vector<double>> values;
+  };
+  const char* const padded =
+      "level\tparent codes\tvalue\tcode\n1\t\t37\t37\n1\t\t51\t51\n2\t37\t001\t1\n"
+      "2\t37\t003\t3\n2\t51\t001\t1\n2\t51\t003\t3\n2\t51\t005\t5\n";
+  const char* const geoid =
+      "level\tparent codes\tvalue\tcode\n2\t37\t37001\t1\n2\t37\t37003\t3\n"
+      "2\t51\t51001\t1\n2\t51\t51003\t3\n2\t51\t51005\t5\n";
+  const Case cases[] = {
+      {"states", padded, "K,V\n37,1\n51,2\n", "codes, level by level", 1,
+       {{"37", {1}}, {"51", {2}}}},
+      {"full code", padded, "K,V\n37001,1\n51005,2\n37003,3\n",
+       "one key, the full code of every level written together", 2,
+       {{"37 1", {1}}, {"37 3", {3}}, {"51 1", {NA}}, {"51 3", {NA}}, {"51 5", {2}}}},
+      {"unique identifiers", geoid, "K,V\n37001,1\n51005,2\n",
+       "one key, the County identifiers alone", 2,
+       {{"37 1", {1}}, {"37 3", {NA}}, {"51 1", {NA}}, {"51 3", {NA}}, {"51 5", {2}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    vumatest::BoxRecorder boxes;
+    const std::string map = dir.Write("t.map", kMap);
+    dir.Write("t.codes.tsv", c.codes);
+    JoinResult r = vuma::import::Join(map, dir.Write("t.csv", c.table), Keys({"K"}));
+    EXPECT_EQ(r.report.keyForm, c.form);
+    EXPECT_EQ(r.report.level, c.level);
+    EXPECT_EQ(Values(r), c.values);
+    EXPECT_NE(vuma::import::ReportText(r.report).find(std::string("by ") + c.form),
+              std::string::npos);
+  }
+}
+
+// Names with Unicode case folding and without accents; a punctuation variant is a near miss.
+TEST(TableJoinNames, FoldsCaseAndAccentsAndReportsNearMisses) {
+  constexpr char kWorld[] =
+      "[Map]\nMapName=World\nLongLat=No\n\n[AreaLevels]\nName=Country\n"
+      "[GeoUnit]\nName=Côte d'Ivoire\nAreaStructure=1\n[Polygon]\n0 0\n0 1\n1 1\n"
+      "[GeoUnit]\nName=São Tomé and Príncipe\nAreaStructure=2\n[Polygon]\n1 0\n1 1\n2 1\n"
+      "[GeoUnit]\nName=Guinea-Bissau\nAreaStructure=3\n[Polygon]\n2 0\n2 1\n3 1\n"
+      "[GeoUnit]\nName=Straße\nAreaStructure=4\n[Polygon]\n3 0\n3 1\n4 1\n";
+  TempDir dir;
+  vumatest::BoxRecorder boxes;
+  const std::string map = dir.Write("w.map", kWorld);
+  JoinResult r = vuma::import::Join(
+      map,
+      dir.Write("w.csv", "NAME,V\nCÔTE D'IVOIRE,1\nSao Tome and Principe,2\n"
+                         "Guinea Bissau,3\nSTRASSE,4\n"),
+      Keys({"NAME"}, true));
+  EXPECT_EQ(Values(r), (std::map<std::string, std::vector<double>>{
+                           {"1", {1}}, {"2", {2}}, {"3", {NA}}, {"4", {4}}}));
+  EXPECT_EQ(r.report.withoutAccents.examples,
+            std::vector<std::string>{
+                "row 2: 'Sao Tome and Principe' = 'São Tomé and Príncipe'"});
+  EXPECT_EQ(r.report.nearMisses.examples,
+            std::vector<std::string>{"row 3: 'Guinea Bissau' ~ 'Guinea-Bissau'"});
+  EXPECT_EQ(r.report.unmatchedKeys.count, 1);
+}
+
 TEST(TableJoinFiles, TheDataFileReadsBackTheSame) {
   TempDir dir;
   vumatest::BoxRecorder boxes;
