@@ -70,12 +70,10 @@ void SetKind(ErrorKind kind, const std::string& reason, const std::string& file)
 }  // namespace
 
 MessageCapture::MessageCapture() {
-  CString missingPolygons;
-  missingPolygons.LoadString(IDS_MISSING_POLYGONS);
-  AfxSetThreadMessageBoxHandler([this, missingPolygons](const CString& text, UINT type) {
+  AfxSetThreadMessageBoxHandler([this](const CString& text, UINT type) {
     // Every map whose groups are drawn by their sub-areas says so; the command line too
     // shows it only when asked.
-    if (text != missingPolygons) m_messages.emplace_back(text.ToUtf8(), type);
+    if (MessageInView().id != IDS_MISSING_POLYGONS) m_messages.emplace_back(text.ToUtf8(), type);
     return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
   });
 }
