@@ -11,13 +11,12 @@ import vumamap
 geopandas = pytest.importorskip("geopandas")
 shapely_geometry = pytest.importorskip("shapely.geometry")
 
-SHAPEFILE = vumamap.sample_shapefile()
-needs_shapefile = pytest.mark.skipif(SHAPEFILE is None, reason="no nc.shp of r-cran-sf")
+SHAPEFILE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))), "examples", "nc", "nc-counties.shp")
 
 
-@needs_shapefile
 def test_import_reads_the_shapefiles_areas_names_and_values():
-    nc = vumamap.import_(SHAPEFILE, code="FIPSNO", name="NAME", vars=["BIR74", "SID74"])
+    nc = vumamap.import_(SHAPEFILE, code="FIPS", name="NAME", vars=["BIR74", "SID74"])
     assert nc.variables == ["BIR74", "SID74"]
     assert "features      100" in nc.report
     areas = nc.areas.set_index("name")
@@ -26,10 +25,9 @@ def test_import_reads_the_shapefiles_areas_names_and_values():
     assert (areas.loc[source.index, "BIR74"].to_numpy() == source["BIR74"].to_numpy()).all()
 
 
-@needs_shapefile
 def test_import_writes_the_map_and_data_that_read_back_the_same(tmp_path):
     out, data = tmp_path / "nc.map", tmp_path / "nc.mdf"
-    nc = vumamap.import_(SHAPEFILE, code="FIPSNO", name="NAME", output=out, data=data)
+    nc = vumamap.import_(SHAPEFILE, code="FIPS", name="NAME", output=out, data=data)
     assert out.exists() and data.exists() and nc.path == str(data)
     again = vumamap.read(data)
     assert again.legend(var="SID79", method="jenks") == nc.legend(var="SID79", method="jenks")
@@ -38,13 +36,12 @@ def test_import_writes_the_map_and_data_that_read_back_the_same(tmp_path):
 @pytest.mark.parametrize("call, error, reason", [
     (lambda: vumamap.import_("/nowhere/x.shp"), vumamap.LoadError, "cannot open /nowhere/x.shp"),
     (lambda: vumamap.import_(SHAPEFILE, code="NOPE"), vumamap.LoadError, "NOPE"),
-    (lambda: vumamap.import_(SHAPEFILE, levels="A=FIPS", code="FIPSNO"), ValueError,
+    (lambda: vumamap.import_(SHAPEFILE, levels="A=FIPS", code="NAME"), ValueError,
      "code goes without levels"),
     (lambda: vumamap.import_(SHAPEFILE, levels="A="), ValueError, ""),
     (lambda: vumamap.import_(SHAPEFILE, output="x.txt"), ValueError, "ending in .map"),
     (lambda: vumamap.import_(SHAPEFILE, data="x.mdf"), ValueError, "data needs output"),
 ], ids=["missing", "field", "levels-and-code", "empty-level", "output", "data-alone"])
-@needs_shapefile
 def test_import_errors(call, error, reason):
     with pytest.raises(error, match=reason):
         call()
@@ -108,10 +105,9 @@ def test_a_geodataframe_round_trip_keeps_codes_names_values_and_rings():
     assert len(by_code["3"].geoms) == 2 and abs(by_code["3"].area - 5) < 1e-6
 
 
-@needs_shapefile
 def test_a_projected_frame_keeps_its_coordinates_and_system():
     frame = geopandas.read_file(SHAPEFILE).to_crs(5070)
-    nc = vumamap.from_geodataframe(frame, code="FIPSNO", name="NAME")
+    nc = vumamap.from_geodataframe(frame, code="FIPS", name="NAME")
     back = nc.to_geodataframe()
     assert back.crs.to_epsg() == 5070
     source = frame.set_index("NAME").geometry

@@ -432,9 +432,9 @@ def import_(source, *, levels=None, code=None, name=None, vars=None, project=Non
     while it works.
 
     >>> import vumamap
-    >>> nc = vumamap.import_(vumamap.sample_shapefile(), code="FIPSNO", name="NAME")
+    >>> nc = vumamap.import_("examples/nc/nc-counties.shp", code="FIPS", name="NAME")
     >>> len(nc.areas), nc.variables[:2]
-    (100, ['AREA', 'PERIMETER'])
+    (100, ['BIR74', 'SID74'])
     """
     source = os.fspath(source)
     options = _import_options(levels, code, name, vars, project, source_crs, output, data,
@@ -498,8 +498,8 @@ def from_geodataframe(gdf, *, code=None, name=None, levels=None, vars=None, proj
     over as WKB, in the frame's coordinate system.
 
     >>> import geopandas, vumamap
-    >>> counties = geopandas.read_file(vumamap.sample_shapefile())
-    >>> nc = vumamap.from_geodataframe(counties, code="FIPSNO", name="NAME")
+    >>> counties = geopandas.read_file("examples/nc/nc-counties.shp")
+    >>> nc = vumamap.from_geodataframe(counties, code="FIPS", name="NAME")
     >>> nc.legend(var="BIR74", intervals=2)[0].range
     '248 to 2,180'
     """
@@ -512,17 +512,6 @@ def from_geodataframe(gdf, *, code=None, name=None, levels=None, vars=None, proj
                               map_name=map_name)
     document, report = _import_call("import_features")(map_name, crs, wkb, columns, options)
     return Map(document, report, crs=project or gdf.crs)
-
-
-def sample_shapefile():
-    """The North Carolina counties shapefile of R's sf package (Debian r-cran-sf), where it is
-    installed; None elsewhere."""
-    for folder in ("/usr/lib/R/site-library/sf/shape",
-                   "/work/pubdata/r-cran-sf/usr/lib/R/site-library/sf/shape"):
-        path = os.path.join(folder, "nc.shp")
-        if os.path.exists(path):
-            return path
-    return None
 
 
 Classification = namedtuple("Classification", "breaks counts classes")
