@@ -58,11 +58,17 @@ def legend_rows(output):
 
 
 def parse_path(d):
-    """The rings of a path as lists of drawing points (the SVG keeps y negated)."""
+    """The rings of a path as lists of drawing points (the SVG keeps y negated): points
+    given with M and L, and after an "l" each pair a step from the point before."""
     rings = []
     for sub in re.findall(r"M[^MZ]*Z?", d):
-        pts = re.findall(r"(-?\d+),(-?\d+)", sub)
-        rings.append([(int(x), -int(y)) for x, y in pts])
+        head, _, steps = sub.rstrip("Z").partition("l")
+        nums = [int(n) for n in re.findall(r"-?\d+", head)]
+        pts = [(nums[i], nums[i + 1]) for i in range(0, len(nums) - 1, 2)]
+        deltas = [int(n) for n in re.findall(r"-?\d+", steps)]
+        for i in range(0, len(deltas) - 1, 2):
+            pts.append((pts[-1][0] + deltas[i], pts[-1][1] + deltas[i + 1]))
+        rings.append([(x, -y) for x, y in pts])
     return rings
 
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "vumamap/render/cairo_writer.h"
 #include "vumamap/render/png_test_support.h"
@@ -162,6 +164,66 @@ TEST(SceneDetail, NoDetailDrawsEveryPointAsBefore) {
   StringSink simplified;
   RenderSvg(scene, layout, simplified);
   EXPECT_LT(simplified.Bytes().size(), exact.Bytes().size());
+}
+
+// The rings of an SVG path of "M", "L", "l" (pairs after it relative) and "Z", as points.
+std::vector<std::vector<CPoint>> ReadPath(const std::string& d) {
+  std::vector<std::vector<CPoint>> rings;
+  char command = 0;
+  std::size_t i = 0;
+  CPoint at;
+  const auto number = [&]() {
+    while (d[i] == ' ' || d[i] == ',') ++i;
+    std::size_t used = 0;
+    const long long v = std::stoll(d.substr(i), &used);
+    i += used;
+    return v;
+  };
+  while (i < d.size()) {
+    const char c = d[i];
+    if (c == 'M' || c == 'L' || c == 'l' || c == 'Z') {
+      command = c;
+      ++i;
+      continue;
+    }
+    const long long x = number();
+    const long long y = number();
+    if (command == 'l') {
+      at = CPoint(static_cast<LONG>(at.x + x), static_cast<LONG>(at.y - y));
+    } else {
+      at = CPoint(static_cast<LONG>(x), static_cast<LONG>(-y));
+      if (command == 'M') rings.emplace_back();
+    }
+    rings.back().push_back(at);
+  }
+  return rings;
+}
+
+TEST(SceneDetail, TheSvgPathsReadBackAsTheSimplifiedRings) {
+  rendertest::Sample s;
+  Scene scene = SampleScene(s, Style{});
+  const PageLayout layout = LayoutPage(scene, Page{});
+  ApplyDetail(s.map, scene, layout, 1);
+  StringSink svg;
+  RenderSvg(scene, layout, svg);
+  const std::string& text = svg.Bytes();
+  std::size_t at = 0;
+  std::size_t area = 0;
+  const std::string start = "<path class=\"area\" d=\"";
+  while ((at = text.find(start, at)) != std::string::npos) {
+    at += start.size();
+    const std::string d = text.substr(at, text.find('"', at) - at);
+    ASSERT_LT(area, scene.areas.size());
+    std::vector<std::vector<CPoint>> expected;
+    for (const CPolygon* ring : scene.areas[area].rings) {
+      std::vector<CPoint> pts = *scene.detail->Find(ring);
+      pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+      expected.push_back(pts);
+    }
+    EXPECT_EQ(ReadPath(d), expected) << scene.areas[area].name;
+    ++area;
+  }
+  EXPECT_EQ(area, scene.areas.size());
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ class SvgCanvas : public internal::Canvas {
     std::string& s = m_element;
     s.assign("<path class=\"area\" d=\"");
     const std::size_t start = s.size();
-    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(s, points, n); });
+    const bool relative = area.detail != nullptr;
+    internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(s, points, n, relative); });
     if (s.size() == start) return;
     s += "\" fill=\"";
     s += area.filled ? ColorHex(area.fill) : std::string("none");
@@ -121,23 +122,38 @@ class SvgCanvas : public internal::Canvas {
 
   // One closed ring appended to path data, y negated, repeated points left out. The numbers
   // are written with to_chars into room made for the whole ring ("L", a 32-bit x, ",", a
-  // negated 32-bit y: at most 24 characters a point, and the "Z"), the rest cut off after.
-  static void AddRing(std::string& d, const CPoint* points, int n) {
+  // negated 32-bit y: at most 24 characters a point, an "l" and the "Z"), the rest cut off
+  // after. Relative, each point after the first is its step from the one before, after one "l",
+  // the pairs parted by a blank or by the sign of what follows: a ring simplified to its
+  // picture's detail takes short steps, so its path is about half as long.
+  static void AddRing(std::string& d, const CPoint* points, int n, bool relative = false) {
     if (n <= 0) return;
     const std::size_t start = d.size();
-    d.resize(start + 24 * static_cast<std::size_t>(n) + 1);
+    d.resize(start + 24 * static_cast<std::size_t>(n) + 2);
     char* out = &d[start];
     char* const limit = d.data() + d.size();
     const CPoint* last = nullptr;
     for (int i = 0; i < n; ++i) {
       const CPoint& p = points[i];
       if (last && *last == p) continue;
+      if (relative && last) {
+        const long long dx = static_cast<long long>(p.x) - last->x;
+        const long long dy = static_cast<long long>(last->y) - p.y;
+        if (out[-1] != 'l' && dx >= 0) *out++ = ' ';
+        out = std::to_chars(out, limit, dx).ptr;
+        if (dy >= 0) *out++ = ',';
+        out = std::to_chars(out, limit, dy).ptr;
+        last = &p;
+        continue;
+      }
       *out++ = last ? 'L' : 'M';
       out = std::to_chars(out, limit, p.x).ptr;
       *out++ = ',';
       out = std::to_chars(out, limit, -static_cast<long long>(p.y)).ptr;
+      if (relative) *out++ = 'l';
       last = &p;
     }
+    if (relative && out[-1] == 'l') --out;
     *out++ = 'Z';
     d.resize(static_cast<std::size_t>(out - d.data()));
   }

@@ -62,6 +62,17 @@ CPoint SharedArcs::PointOf(const Arc& arc, int k) const {
   return Ring(arc.ring).GetData()[i];
 }
 
+void SharedArcs::CopyPoints(const Arc& arc, std::vector<CPoint>& out) const {
+  const int n = RingSize(arc.ring);
+  const CPoint* p = Ring(arc.ring).GetData();
+  out.resize(static_cast<std::size_t>(arc.count));
+  int i = arc.start % n;
+  for (int k = 0; k < arc.count; ++k) {
+    out[static_cast<std::size_t>(k)] = p[i];
+    i = arc.reversed ? (i == 0 ? n - 1 : i - 1) : (i + 1 == n ? 0 : i + 1);
+  }
+}
+
 std::vector<std::vector<char>> SharedArcs::FindJunctions() const {
   const int nRings = NumRings();
   std::vector<Box> boxes(static_cast<std::size_t>(nRings));

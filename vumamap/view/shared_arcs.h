@@ -54,6 +54,8 @@ class VUMAMAP_API SharedArcs {
   const std::vector<Arc>& Arcs() const { return m_arcs; }
   // Point k (0 to count - 1) of the arc.
   CPoint PointOf(const Arc& arc, int k) const;
+  // Every point of the arc in its order, into `out`.
+  void CopyPoints(const Arc& arc, std::vector<CPoint>& out) const;
   // How many ring uses the arc has: 1, or 2 for a border between two rings.
   int UsesOf(int arc) const { return m_useCount[static_cast<std::size_t>(arc)]; }
 

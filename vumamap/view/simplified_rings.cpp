@@ -17,18 +17,26 @@ constexpr int kExactLevel = 6;
 // Tasks per thread, so that arcs of unequal lengths spread evenly.
 constexpr std::size_t kTasksPerThread = 8;
 
-double DistanceSquared(const CPoint& p, const CPoint& a, const CPoint& b) {
-  const double dx = static_cast<double>(b.x) - a.x;
-  const double dy = static_cast<double>(b.y) - a.y;
-  const double px = static_cast<double>(p.x) - a.x;
-  const double py = static_cast<double>(p.y) - a.y;
-  const double len = dx * dx + dy * dy;
-  double t = len > 0 ? (px * dx + py * dy) / len : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double ex = px - t * dx;
-  const double ey = py - t * dy;
-  return ex * ex + ey * ey;
-}
+// A segment to measure points against, its parts worked out once.
+struct Chord {
+  Chord(const CPoint& from, const CPoint& to)
+      : ax(from.x), ay(from.y), dx(static_cast<double>(to.x) - from.x),
+        dy(static_cast<double>(to.y) - from.y), len(dx * dx + dy * dy) {}
+  // The squared distance from p to the segment.
+  double DistanceSquared(const CPoint& p) const {
+    const double px = p.x - ax;
+    const double py = p.y - ay;
+    const double along = px * dx + py * dy;
+    if (along <= 0 || len == 0) return px * px + py * py;
+    if (along >= len) {
+      const double ex = px - dx, ey = py - dy;
+      return ex * ex + ey * ey;
+    }
+    const double cross = px * dy - py * dx;
+    return cross * cross / len;
+  }
+  double ax, ay, dx, dy, len;
+};
 
 // Douglas-Peucker between points a and b of an arc: the indices of the points kept strictly
 // between them, ascending. 0 keeps every point.
@@ -45,10 +53,9 @@ std::vector<int> Between(const std::vector<CPoint>& pts, int a, int b, double to
     stack.pop_back();
     int far = -1;
     double best = limit;
+    const Chord chord(pts[static_cast<std::size_t>(from)], pts[static_cast<std::size_t>(to)]);
     for (int i = from + 1; i < to; ++i) {
-      const double d = DistanceSquared(pts[static_cast<std::size_t>(i)],
-                                       pts[static_cast<std::size_t>(from)],
-                                       pts[static_cast<std::size_t>(to)]);
+      const double d = chord.DistanceSquared(pts[static_cast<std::size_t>(i)]);
       if (d > best) best = d, far = i;
     }
     if (far < 0) continue;
@@ -68,8 +75,9 @@ std::vector<int> Simplify(const std::vector<CPoint>& pts, double tolerance) {
   if (pts.front() == pts.back() && last > 1) {
     int far = 1;
     double best = -1;
+    const Chord end(pts[0], pts[0]);
     for (int i = 1; i < last; ++i) {
-      const double d = DistanceSquared(pts[static_cast<std::size_t>(i)], pts[0], pts[0]);
+      const double d = end.DistanceSquared(pts[static_cast<std::size_t>(i)]);
       if (d > best) best = d, far = i;
     }
     anchors = {0, far, last};
@@ -83,12 +91,11 @@ std::vector<int> Simplify(const std::vector<CPoint>& pts, double tolerance) {
   return kept;
 }
 
-// Whether the closed arc fits in the tolerance on both sides.
-bool Tiny(const SharedArcs& arcs, const Arc& arc, double tolerance) {
-  CPoint lo = arcs.PointOf(arc, 0);
+// Whether the points fit in the tolerance on both sides.
+bool Tiny(const std::vector<CPoint>& pts, double tolerance) {
+  CPoint lo = pts.front();
   CPoint hi = lo;
-  for (int k = 1; k < arc.count; ++k) {
-    const CPoint p = arcs.PointOf(arc, k);
+  for (const CPoint& p : pts) {
     lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y);
     hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y);
   }
@@ -252,8 +259,8 @@ struct ArcState {
 // every point of it once halved kExactLevel times.
 void Refine(const SharedArcs& arcs, const Arc& arc, const std::vector<int>& spans,
             double tolerance, ArcState& state) {
-  std::vector<CPoint> pts(static_cast<std::size_t>(arc.count));
-  for (int k = 0; k < arc.count; ++k) pts[static_cast<std::size_t>(k)] = arcs.PointOf(arc, k);
+  std::vector<CPoint> pts;
+  arcs.CopyPoints(arc, pts);
   for (auto j = spans.rbegin(); j != spans.rend(); ++j) {
     const auto at = static_cast<std::size_t>(*j);
     const int level = state.level[at] + 1;
@@ -275,8 +282,6 @@ SimplifiedRings::SimplifiedRings(std::shared_ptr<const SharedArcs> arcs, double 
   const std::vector<Arc>& list = sa.Arcs();
   const std::size_t nArcs = list.size();
   std::vector<char> dropped(nArcs, 0);
-  for (std::size_t a = 0; a < nArcs; ++a)
-    dropped[a] = list[a].closed && Tiny(sa, list[a], m_tolerance) ? 1 : 0;
   std::vector<ArcState> states(nArcs);
   std::vector<std::vector<CPoint>> kept(nArcs);
   const auto points = [&](std::size_t a) {
@@ -291,9 +296,11 @@ SimplifiedRings::SimplifiedRings(std::shared_ptr<const SharedArcs> arcs, double 
   team.Run(first, [&](std::size_t task) {
     std::vector<CPoint> pts;
     for (std::size_t a = nArcs * task / first; a < nArcs * (task + 1) / first; ++a) {
-      if (dropped[a]) continue;
-      pts.resize(static_cast<std::size_t>(list[a].count));
-      for (int k = 0; k < list[a].count; ++k) pts[static_cast<std::size_t>(k)] = sa.PointOf(list[a], k);
+      sa.CopyPoints(list[a], pts);
+      if (list[a].closed && Tiny(pts, m_tolerance)) {
+        dropped[a] = 1;
+        continue;
+      }
       states[a].kept = Simplify(pts, m_tolerance);
       states[a].level.assign(states[a].kept.size() - 1, 0);
       points(a);

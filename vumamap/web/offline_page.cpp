@@ -81,6 +81,16 @@ std::string ParentCodes(const CVUMAMap& doc, const CMapOb* root) {
   return parent && parent != &doc ? render::CodesText(parent->GetArea()) : std::string();
 }
 
+// The rings with each point after the first given as its step from the one before, which
+// takes about half the digits of a ring simplified to its cell.
+json InSteps(json rings) {
+  for (json& ring : rings) {
+    for (std::size_t i = ring.size(); i-- > 2;)
+      ring[i] = ring[i].get<long long>() - ring[i - 2].get<long long>();
+  }
+  return rings;
+}
+
 void ReplaceOnce(std::string& text, const std::string& what, const std::string& with) {
   const auto at = text.find(what);
   if (at == std::string::npos) throw std::logic_error("the page has no '" + what + "'");
@@ -177,7 +187,8 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
                      {"id", map.Identifier(*area)},
                      {"name", area->GetName().ToUtf8()},
                      {"sub", area->GetNumChildren() > 0},
-                     {"rings", internal::RingsJson(RingsOf(area), cells[i], points, detail.get())}});
+                     {"rings", InSteps(internal::RingsJson(RingsOf(area), cells[i], points,
+                                                           detail.get()))}});
   }
 
   // Every area's value and its text, per choice; the page classifies the values by the
@@ -208,6 +219,7 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
   data["facts"] = internal::FactsJson(map);
   data["areas"] = std::move(areas);
   data["points"] = points;
+  data["ringSteps"] = true;
   data["choices"] = {{"labels", std::move(labels)}, {"texts", std::move(texts)}, {"values", std::move(values)}};
   data["intervals"] = setting.theme.intervals;
   data["views"] = std::move(views);

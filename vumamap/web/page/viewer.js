@@ -7,6 +7,14 @@
 (() => {
   const dataElement = document.getElementById("vumamap-data");
   const offline = dataElement ? JSON.parse(dataElement.textContent) : null;
+  // The offline copy keeps each ring's points after the first as steps from the one before.
+  if (offline && offline.ringSteps) {
+    for (const a of offline.areas) {
+      for (const ring of a.rings) {
+        for (let i = 2; i < ring.length; i++) ring[i] += ring[i - 2];
+      }
+    }
+  }
   const SVG_NS = "http://www.w3.org/2000/svg";
   // Past these a canvas draws and pans faster than the browser lays out paths.
   const CANVAS_AREAS = 1500;
