@@ -198,26 +198,30 @@ TableColumns ChooseColumns(const internal::Table& table, const JoinOptions& o,
   if (!o.vars.empty()) {
     for (const std::string& name : o.vars)
       columns.vars.push_back(ColumnIndex(table, name, tablePath));
-    return columns;
-  }
-  for (std::size_t c = 0; c < table.header.size(); ++c) {
-    if (isKey(static_cast<int>(c))) continue;
-    long long numbers = 0;
-    long long filled = 0;
-    for (const auto& row : table.rows) {
-      double value = 0;
-      int decimals = 0;
-      const FieldNumber kind = internal::ParseNumber(row[c], report.decimal, value, decimals);
-      filled += kind != FieldNumber::kEmpty;
-      numbers += kind == FieldNumber::kNumber;
+  } else {
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+      if (isKey(static_cast<int>(c))) continue;
+      long long numbers = 0;
+      long long filled = 0;
+      for (const auto& row : table.rows) {
+        double value = 0;
+        int decimals = 0;
+        const FieldNumber kind = internal::ParseNumber(row[c], report.decimal, value, decimals);
+        filled += kind != FieldNumber::kEmpty;
+        numbers += kind == FieldNumber::kNumber;
+      }
+      if (numbers * 2 > filled)
+        columns.vars.push_back(static_cast<int>(c));
+      else
+        report.otherColumns.push_back(table.header[c]);
     }
-    if (numbers * 2 > filled)
-      columns.vars.push_back(static_cast<int>(c));
-    else
-      report.otherColumns.push_back(table.header[c]);
+    if (columns.vars.empty())
+      throw ImportError("the table " + tablePath + " has no numeric column besides its keys");
   }
-  if (columns.vars.empty())
-    throw ImportError("the table " + tablePath + " has no numeric column besides its keys");
+  if (columns.vars.size() > static_cast<std::size_t>(CVUMAData::kMaxVariables))
+    throw ImportError("the table " + tablePath + " gives " + std::to_string(columns.vars.size()) +
+                      " variables, more than the " + std::to_string(CVUMAData::kMaxVariables) +
+                      " a map data file holds; name those wanted with --vars");
   return columns;
 }
 

@@ -323,6 +323,17 @@ TEST(TableJoinErrors, SaysWhatIsWrong) {
             "the table gives 3 keys, but the map " + map + " has 2 levels");
   EXPECT_EQ(message(Keys({"S"}), dir.Path("none.csv")),
             "cannot open the table " + dir.Path("none.csv"));
+  const std::string nul = dir.Write("n.csv", std::string("S,C,NAME,V\n37,1,\"As\0he\",1\n51,2,B,2\n", 33));
+  EXPECT_EQ(message(Keys({"S", "C"}), nul),
+            "the table " + nul + " holds a NUL byte in line 2; a text table has none");
+  std::string wide = "S,C";
+  for (int v = 0; v <= CVUMAData::kMaxVariables; ++v) wide += ",v" + std::to_string(v);
+  wide += "\n37,1";
+  for (int v = 0; v <= CVUMAData::kMaxVariables; ++v) wide += ",1";
+  const std::string wide_table = dir.Write("w.csv", wide + "\n");
+  EXPECT_EQ(message(Keys({"S", "C"}), wide_table),
+            "the table " + wide_table + " gives 10001 variables, more than the 10000 a map "
+            "data file holds; name those wanted with --vars");
   // A join whose outcome is empty is no join.
   EXPECT_EQ(message(Keys({"S", "C"}), dir.Write("v.csv", "S,C,V\n99,1,5\n99,2,6\n")),
             "no row of " + dir.Path("v.csv") + " names an area of " + map +

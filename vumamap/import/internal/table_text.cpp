@@ -27,6 +27,23 @@ struct CloseFile {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The line reader stops at a NUL byte, which would swallow the rest of the table into one
+// field; a text table has none, so one is refused where it is.
+void RequireNoNul(VSILFILE* file, const std::string& path) {
+  char block[1 << 16];
+  long long line = 1;
+  std::size_t n = 0;
+  while ((n = VSIFReadL(block, 1, sizeof block, file)) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (block[i] == '\n') ++line;
+      if (block[i] == '\0')
+        throw ImportError("the table " + path + " holds a NUL byte in line " +
+                          std::to_string(line) + "; a text table has none");
+    }
+  }
+  VSIRewindL(file);
+}
+
 }  // namespace
 
 char DetectDelimiter(const std::string& line) {
@@ -47,6 +64,7 @@ char DetectDelimiter(const std::string& line) {
 Table ReadTable(const std::string& path, char delimiter) {
   std::unique_ptr<VSILFILE, CloseFile> file(VSIFOpenL(path.c_str(), "rb"));
   if (!file) throw ImportError("cannot open the table " + path);
+  RequireNoNul(file.get(), path);
   Table table;
   if (delimiter == 0) {
     std::string first(kFirstLineBytes, '\0');
