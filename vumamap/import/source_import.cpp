@@ -14,6 +14,7 @@
 #include "vumamap/import/internal/import_dataset.h"
 #include "vumamap/import/internal/imported_map.h"
 #include "vumamap/import/internal/map_data_links.h"
+#include "vumamap/import/internal/paths.h"
 #include "vumamap/import/internal/ring_reader.h"
 
 namespace vuma::import {
@@ -346,6 +347,8 @@ void BuildDocument(AreaBuilder& builder, const LayerPlan& plan, const ImportOpti
 
 ImportResult Import(const std::string& source, const ImportOptions& o) {
   const auto start = std::chrono::steady_clock::now();
+  const std::string refusal = internal::SourceRefusal(source);
+  if (!refusal.empty()) throw ImportError(refusal);
   internal::GdalScope gdal;
   GDALDatasetUniquePtr ds(GDALDataset::Open(
       source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
@@ -378,6 +381,7 @@ ImportResult internal::ImportDataset(GDALDataset& ds, const std::string& source,
 }
 
 std::optional<SourceKind> ProbeSource(const std::string& path) {
+  if (!internal::SourceRefusal(path).empty()) return std::nullopt;
   internal::GdalScope gdal;
   GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!ds) return std::nullopt;

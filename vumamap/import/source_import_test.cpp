@@ -2,14 +2,18 @@
 // codes, names, rings, holes, coordinates, variables, decimals and missing values it builds,
 // what it skips and reports, and that the files it writes read back the same through the
 // library's readers, all or nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "tests/support/random_map.h"
 #include "tests/support/test_support.h"
@@ -467,6 +471,41 @@ TEST(SourceImportErrors, RefusesWhatIsNoPolygonSource) {
               std::string::npos)
         << e.what();
   }
+}
+
+// A pipe would block the open until a writer comes: a writer comes and goes every second,
+// so that a reader that waits fails the test instead of hanging it.
+TEST(SourceImportErrors, ReadsOnlyRegularFilesAndFolders) {
+  TempDir dir;
+  const std::string fifo = dir.Path("pipe.geojson");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread writer([&fifo, &done] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  const struct {
+    std::string source;
+    const char* message;
+  } cases[] = {
+      {fifo, "is a pipe, not a regular file or a folder"},
+      {"/vsicurl/http://127.0.0.1:9/c.geojson", "names one of GDAL's virtual file systems"},
+      {"/vsimem/c.geojson", "names one of GDAL's virtual file systems"},
+  };
+  for (const auto& c : cases) {
+    try {
+      vuma::import::Import(c.source, CountyLevels());
+      ADD_FAILURE() << "taken: " << c.source;
+    } catch (const ImportError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(vuma::import::ProbeSource(c.source).has_value()) << c.source;
+  }
+  done = true;
+  writer.join();
 }
 
 TEST(SourceImportCancel, StopsWhenTheCallbackSaysSo) {

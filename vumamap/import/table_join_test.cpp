@@ -334,6 +334,9 @@ TEST(TableJoinErrors, SaysWhatIsWrong) {
   EXPECT_EQ(message(Keys({"S", "C"}), wide_table),
             "the table " + wide_table + " gives 10001 variables, more than the 10000 a map "
             "data file holds; name those wanted with --vars");
+  EXPECT_EQ(message(Keys({"S", "C"}), "/vsicurl/http://127.0.0.1:9/t.csv"),
+            "/vsicurl/http://127.0.0.1:9/t.csv names one of GDAL's virtual file systems; give a "
+            "file or a folder");
   // A join whose outcome is empty is no join.
   EXPECT_EQ(message(Keys({"S", "C"}), dir.Write("v.csv", "S,C,V\n99,1,5\n99,2,6\n")),
             "no row of " + dir.Path("v.csv") + " names an area of " + map +

@@ -1,4 +1,4 @@
-// Path pieces the import component's outputs are named by.
+// Path pieces the import component's outputs are named by, and what a source may be.
 #pragma once
 
 #include <string>
@@ -7,5 +7,11 @@ namespace vuma::import::internal {
 
 // The path without the extension of its last part: "out/x.map" gives "out/x".
 std::string WithoutExtension(const std::string& path);
+
+// Why the path cannot be read as a source or a table, or empty when it can: only regular
+// files and folders are, not GDAL's virtual file systems (/vsistdin/, /vsicurl/, ...), whose
+// reads may block or reach the network, nor pipes, devices or sockets, which block a read
+// or have no end.
+std::string SourceRefusal(const std::string& path);
 
 }  // namespace vuma::import::internal

@@ -11,6 +11,7 @@
 
 #include "vumamap/import/import_errors.h"
 #include "vumamap/import/internal/decimals.h"
+#include "vumamap/import/internal/paths.h"
 
 namespace vuma::import::internal {
 
@@ -62,6 +63,8 @@ char DetectDelimiter(const std::string& line) {
 }
 
 Table ReadTable(const std::string& path, char delimiter) {
+  const std::string refusal = SourceRefusal(path);
+  if (!refusal.empty()) throw ImportError(refusal);
   std::unique_ptr<VSILFILE, CloseFile> file(VSIFOpenL(path.c_str(), "rb"));
   if (!file) throw ImportError("cannot open the table " + path);
   RequireNoNul(file.get(), path);
