@@ -265,7 +265,7 @@ const std::vector<OptionSpec>& OptionTable() {
        "name|value|code"},
       {"--detail", nullptr, "PX|exact", kDrawOptions,
        "how far a simplified border may stray, in pixels of the page\n"
-       "(default: a fifth of a PNG's pixel, 0.125 for SVG and PDF);\n"
+       "(default: a fifth of a PNG's pixel, 0.25 for SVG and PDF);\n"
        "exact: every point",
        [](Options& o, const std::string& v) { StoreStyle(o, "--detail", v); }},
       {"--lonlat", nullptr, nullptr, kPointOptions,

@@ -12,9 +12,9 @@
 
 namespace vuma::render {
 
-// The tolerance of an SVG or a PDF, in page pixels: shown four times as large, no line lies
-// more than half a screen pixel from where every point would put it.
-constexpr double kVectorDetail = 0.125;
+// The tolerance of an SVG or a PDF, in page pixels: shown twice as large, no line lies more
+// than half a screen pixel from where every point would put it (four times: one pixel).
+constexpr double kVectorDetail = 0.25;
 
 // The tolerance of a PNG, in pixels of its raster: at half a pixel, the antialiased edges of
 // a map of fine coastlines change visibly in a few percent of the pixels; at a fifth, in
