@@ -57,6 +57,10 @@ int RunImport(const Options& o) {
   if (o.compile) outputs.compiled = o.output.substr(0, o.output.size() - 4) + ".mpc";
   outputs.data = o.data;
   if (!result.numbered.empty()) outputs.codes = import::CodeTablePath(o.output);
+  if (!result.report.targetWkt.empty()) {
+    outputs.crs = CrsFilePath(o.output);
+    outputs.crsWkt = result.report.targetWkt;
+  }
   std::vector<std::string> inputs = result.report.sourceFiles;
   inputs.push_back(source);
   const std::vector<std::string> files = import::OutputFiles(*result.map, result.data.get(), outputs);

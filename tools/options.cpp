@@ -269,8 +269,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "exact: every point",
        [](Options& o, const std::string& v) { StoreStyle(o, "--detail", v); }},
       {"--lonlat", nullptr, nullptr, kPointOptions,
-       "X Y are a longitude and a latitude (on a map without them: its\n"
-       "own coordinates), placed by the map's projection",
+       "X Y are a longitude and a latitude, placed by the map's projection\n"
+       "(a projected map's through the coordinate system its import kept)",
        [](Options& o, const std::string&) { SetPoint(o, PointKind::kLonLat); }},
       {"--svg", nullptr, nullptr, kPointOptions,
        "X Y are a point of the picture that render draws with the same\n"

@@ -1521,6 +1521,25 @@ class ProjectionTest(Workspace):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertEqual(r.stdout.split("\t")[1].strip(), "Wake", args)
 
+    def test_a_projected_import_is_hit_by_longitude_and_latitude(self):
+        source = self.path("nc.geojson")
+        write_geojson(source, map_areas(self.map))
+        projected = self.import_map(source, "projected.map", "--project", "EPSG:32119")
+        self.assertTrue(os.path.exists(self.path("projected.prj")))
+        ring = max(map_rings(self.map)["Wake"], key=len)
+        lon = sum(x for x, _ in ring) / len(ring)
+        lat = sum(y for _, y in ring) / len(ring)
+        r = run("hit", projected, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.split("\t")[1].strip(), "Wake")
+        # Without its coordinate system the map says why, in one line, and finds nothing.
+        os.remove(self.path("projected.prj"))
+        r = run("hit", projected, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(r.stdout, "")
+        self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
+        self.assertIn("coordinate system is unknown", r.stderr)
+
     def test_a_projection_it_cannot_make_is_refused_with_the_reason(self):
         projected = self.path("projected.map")
         source = self.path("nc.geojson")

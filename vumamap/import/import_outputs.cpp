@@ -134,7 +134,7 @@ std::string CodeTablePath(const std::string& mapPath) {
 std::vector<std::string> OutputFiles(const CVUMAMap& map, const CVUMAData* data,
                                      const Outputs& outputs) {
   std::vector<std::string> files;
-  for (const std::string* path : {&outputs.map, &outputs.compiled, &outputs.codes}) {
+  for (const std::string* path : {&outputs.map, &outputs.compiled, &outputs.codes, &outputs.crs}) {
     if (!path->empty()) files.push_back(*path);
   }
   if (!outputs.data.empty()) {
@@ -200,6 +200,14 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     const std::string path = scratch.PathFor(outputs.codes);
     internal::WriteCodeTable(path, numbered);
     moves.emplace_back(path, outputs.codes);
+    ++done;
+  }
+  if (!outputs.crs.empty()) {
+    ask();
+    const std::string path = scratch.PathFor(outputs.crs);
+    std::string error;
+    if (!WriteCrsFile(path, outputs.crsWkt, error)) throw ImportError(error, ErrorKind::kCannotWrite);
+    moves.emplace_back(path, outputs.crs);
     ++done;
   }
   if (!outputs.data.empty() && !dataInPlace) {

@@ -18,6 +18,8 @@ struct Outputs {
   std::string compiled;  // the compiled map file (SaveMpc)
   std::string data;      // the map data file (SaveMdf, which writes its compiled map file too)
   std::string codes;     // the table of identifiers (CodeTablePath of the map file)
+  std::string crs;       // the map's coordinate system (CrsFilePath of the map file),
+  std::string crsWkt;    // written with this definition
 };
 
 // Where an import writes the table of identifiers beside a map file (IdentifierTable): its

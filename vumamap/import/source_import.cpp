@@ -370,6 +370,7 @@ ImportResult internal::ImportDataset(GDALDataset& ds, const std::string& source,
   report.coordinates = coordinates.Kind();
   report.crs = coordinates.SourceText();
   report.targetCrs = coordinates.TargetText();
+  report.targetWkt = coordinates.TargetWkt();
   internal::RingReader reader(coordinates);
   AreaBuilder builder(plan.keys, static_cast<int>(plan.varFields.size()));
   ReadFeatures(layer, plan, reader, builder, o, gdal, report);

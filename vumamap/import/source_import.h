@@ -77,6 +77,7 @@ struct ImportReport {
   Coordinates coordinates = Coordinates::kKept;
   std::string crs;              // the source's coordinate system, described
   std::string targetCrs;        // what the coordinates are in now, described
+  std::string targetWkt;        // that system as WKT when it is projected (kept beside the map)
   std::vector<std::string> variables;
   std::vector<int> decimals;
   std::vector<long long> missing;  // per variable: areas without a value

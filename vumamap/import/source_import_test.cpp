@@ -410,6 +410,10 @@ TEST(SourceImportProjection, ProjectsToTheGivenSystem) {
   EXPECT_NEAR(p.x, 1113194.9079, 0.125);
   EXPECT_NEAR(p.y, 0.0, 0.125);
   EXPECT_NE(r.report.targetCrs.find("EPSG:3857"), std::string::npos) << r.report.targetCrs;
+  // The system is kept for the hosts as WKT; a map of longitudes and latitudes keeps none.
+  EXPECT_NE(r.report.targetWkt.find("PROJCRS[\"WGS 84 / Pseudo-Mercator\""), std::string::npos)
+      << r.report.targetWkt;
+  EXPECT_TRUE(vuma::import::Import(dir.Path("p.geojson"), ImportOptions()).report.targetWkt.empty());
 }
 
 struct ErrorCase {

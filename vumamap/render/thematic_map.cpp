@@ -146,7 +146,7 @@ void ThematicMap::LoadFiles(const std::string& path, bool quiet, int bLoadFloat)
       const std::string why = WhyUnreadable(path);
       throw LoadError(path + ": map not loaded" + (why.empty() ? RecordedReason() : why));
     }
-    LoadIdentifiers(IdentifierTable::PathBeside(path));
+    LoadSideFiles(path);
     LoadedFrame();
     return;
   }
@@ -175,13 +175,22 @@ void ThematicMap::LoadFiles(const std::string& path, bool quiet, int bLoadFloat)
   if (!loaded) throw LoadError(path + " not loaded" + RecordedReason());
   if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
-  LoadIdentifiers(Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile())) + ".codes.tsv");
+  LoadSideFiles(Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile())) + ".map");
   LoadedFrame();
 }
 
-void ThematicMap::LoadIdentifiers(const std::string& path) {
+void ThematicMap::LoadSideFiles(const std::string& mapPath) {
   std::string error;
-  if (!m_identifiers.Read(path, error)) throw LoadError(error);
+  if (!m_identifiers.Read(IdentifierTable::PathBeside(mapPath), error)) throw LoadError(error);
+  m_mapSystem.reset();
+  const std::string crsPath = CrsFilePath(mapPath);
+  const std::string definition = m_map->IsLongLat() ? std::string() : ReadCrsFile(crsPath);
+  if (definition.empty()) return;
+  try {
+    m_mapSystem = std::make_unique<MapProjection>(definition);
+  } catch (const SettingError& e) {
+    throw LoadError(crsPath + ": " + e.what());
+  }
 }
 
 std::string ThematicMap::Identifier(const CMapOb& area) const {
@@ -313,8 +322,15 @@ void ThematicMap::Project(const std::string& crs) {
 
 CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
   if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by longitude and latitude"));
-  if (m_projection) {
-    const std::optional<LonLat> p = m_projection->Project(x, y);
+  // A map projected at render time, or one whose import kept its coordinate system, takes
+  // longitude and latitude through the projection; a map of unknown coordinates cannot.
+  const MapProjection* projection = m_projection ? m_projection.get() : m_mapSystem.get();
+  if (projection == nullptr && !m_map->IsLongLat())
+    throw LoadError("the map is not in longitude and latitude and its coordinate system is "
+                       "unknown (no " + CrsFilePath(Utf8(m_map->GetFileStatus().m_szFullName)) +
+                       "), so a longitude and latitude cannot be placed on it");
+  if (projection != nullptr) {
+    const std::optional<LonLat> p = projection->Project(x, y);
     if (!p) throw SettingError("the projection gives no point for that longitude and latitude");
     x = p->x;
     y = p->y;

@@ -176,11 +176,12 @@ class VUMAMAP_API ThematicMap {
   // latitude, LoadError for a map loaded without map coordinates. Linear in the points.
   void Project(const std::string& crs);
 
-  // The drawing point of a point in map coordinates (longitude and latitude on a map that has
-  // them; longitude and latitude too on a map that Project projected) in the current drawing
-  // coordinates, as their normalization places it: in the frame
-  // of the view, or of `area` when the view drew it unwrapped on its own. Raises LoadError
-  // when the map was loaded without map coordinates.
+  // The drawing point of a longitude and latitude in the current drawing coordinates, as
+  // their normalization places it: in the frame of the view, or of `area` when the view drew
+  // it unwrapped on its own. On a map that Project projected, or a projected map whose
+  // coordinate system is kept beside it (CrsFilePath), the point is projected first. Raises
+  // LoadError when the map was loaded without map coordinates, or is a map of other
+  // coordinates whose system is unknown.
   CPoint ToDrawingPoint(double x, double y, const CMapOb* area = nullptr) const;
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
@@ -222,8 +223,9 @@ class VUMAMAP_API ThematicMap {
   // Makes the drawing coordinates of the view of `root`, whose areas drawn are `areas` (see
   // ApplyView).
   void FitView(const CMapOb& root, const std::vector<CMapOb*>& areas, const View& view);
-  // Reads the table of identifiers beside the map; LoadError for one that is damaged.
-  void LoadIdentifiers(const std::string& path);
+  // Reads the files beside the map: the table of identifiers, and the coordinate system of a
+  // projected map; LoadError for one that is damaged.
+  void LoadSideFiles(const std::string& mapPath);
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 
@@ -232,6 +234,7 @@ class VUMAMAP_API ThematicMap {
   std::unique_ptr<CLegend> m_legend;
   std::string m_path;
   IdentifierTable m_identifiers;
+  std::unique_ptr<MapProjection> m_mapSystem;  // a projected map's own system, or none
   bool m_hasData = false;
   bool m_standardPalette = false;
   ValueText m_values;

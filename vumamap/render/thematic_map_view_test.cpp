@@ -14,6 +14,7 @@
 
 #include "tests/support/test_support.h"
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/map_projection.h"
 #include "vumamap/render/thematic_map.h"
 
 namespace {
@@ -238,6 +239,51 @@ TEST_F(SampleView, ADataFilesMapIsGivenItsMapCoordinatesWhenAViewNeedsThem) {
     EXPECT_EQ(pointed.ApplyView(lonLat).size(), 100u);
     EXPECT_NO_THROW(pointed.ToDrawingPoint(-79, 35));
   }
+}
+
+// A projected map places longitudes and latitudes through the coordinate system its import
+// kept beside it, and refuses them without one.
+TEST(ProjectedMapView, PlacesALongitudeAndLatitudeThroughItsCoordinateSystem) {
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
+  const vuma::render::MapProjection system("EPSG:32119");  // North Carolina, metres
+  const auto raleigh = system.Project(-78.64, 35.78);
+  ASSERT_TRUE(raleigh);
+  const auto square = [](double x, double y) {
+    return std::to_string(x - 5000) + " " + std::to_string(y - 5000) + "\n" +
+           std::to_string(x - 5000) + " " + std::to_string(y + 5000) + "\n" +
+           std::to_string(x + 5000) + " " + std::to_string(y + 5000) + "\n" +
+           std::to_string(x + 5000) + " " + std::to_string(y - 5000) + "\n";
+  };
+  const std::string path = dir.Write(
+      "nc.map", "[Map]\nMapName=NC\nLongLat=No\n\n[AreaLevels]\nName=County\n\n"
+                "[GeoUnit]\nName=Wake\nAreaStructure=1\n\n[Polygon]\n" +
+                    square(raleigh->x, raleigh->y) +
+                    "\n[GeoUnit]\nName=Far\nAreaStructure=2\n\n[Polygon]\n" +
+                    square(raleigh->x + 50000, raleigh->y) + "\n");
+  struct Case {
+    const char* what;
+    const char* crs;  // the file beside the map; nullptr: none
+    bool placed;
+  };
+  const Case cases[] = {{"kept system", "EPSG:32119\n", true}, {"none", nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(dir.Path("nc.prj").c_str());
+    if (c.crs != nullptr) dir.Write("nc.prj", c.crs);
+    ThematicMap map;
+    map.Load(path, true, 1);
+    const std::vector<CMapOb*> areas = map.ApplyView(View());
+    if (!c.placed) {
+      EXPECT_THROW(map.ToDrawingPoint(-78.64, 35.78), LoadError);
+      continue;
+    }
+    EXPECT_TRUE(vuma::AreaContains(areas[0], map.ToDrawingPoint(-78.64, 35.78)));
+    EXPECT_FALSE(vuma::AreaContains(areas[1], map.ToDrawingPoint(-78.64, 35.78)));
+  }
+  dir.Write("nc.prj", "+proj=nonsense\n");
+  ThematicMap damaged;
+  EXPECT_THROW(damaged.Load(path, true, 1), LoadError);
 }
 
 // Two islands on either side of the 180th meridian, in a group, and a third far away.

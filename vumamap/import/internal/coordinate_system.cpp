@@ -61,6 +61,24 @@ std::string Describe(const OGRSpatialReference& srs) {
   return text;
 }
 
+namespace {
+
+// A projected system as WKT; empty for any other.
+std::string ProjectedWkt(const OGRSpatialReference* srs) {
+  if (srs == nullptr || !srs->IsProjected()) return std::string();
+  char* wkt = nullptr;
+  const char* const options[] = {"FORMAT=WKT2_2019", nullptr};
+  if (srs->exportToWkt(&wkt, options) != OGRERR_NONE || wkt == nullptr) {
+    CPLFree(wkt);
+    return std::string();
+  }
+  std::string text = wkt;
+  CPLFree(wkt);
+  return text;
+}
+
+}  // namespace
+
 CoordinateSystem::CoordinateSystem(const OGRSpatialReference* layerSrs,
                                    const std::string& sourceCrs, const std::string& project) {
   std::unique_ptr<OGRSpatialReference> given;
@@ -76,6 +94,7 @@ CoordinateSystem::CoordinateSystem(const OGRSpatialReference* layerSrs,
                         "name it with --source-crs");
     m_kind = Coordinates::kProjected;
     m_targetText = Named(*target, project);
+    m_targetWkt = ProjectedWkt(target.get());
   } else if (source != nullptr && source->IsGeographic()) {
     m_kind = Coordinates::kLongLat;
     target = Wgs84();
@@ -89,6 +108,7 @@ CoordinateSystem::CoordinateSystem(const OGRSpatialReference* layerSrs,
   } else {
     m_kind = Coordinates::kKept;
     m_targetText = source ? "kept" : "kept as they are";
+    m_targetWkt = ProjectedWkt(source);
     m_step = source && NorthingFirst(*source) ? Step::kSwap : Step::kNone;
     return;
   }

@@ -28,6 +28,9 @@ class CoordinateSystem {
   Coordinates Kind() const { return m_kind; }
   const std::string& SourceText() const { return m_sourceText; }
   const std::string& TargetText() const { return m_targetText; }
+  // The target system as WKT when it is a projected one (the user's, or the source's kept);
+  // empty for longitude and latitude and for coordinates of no declared system.
+  const std::string& TargetWkt() const { return m_targetWkt; }
 
   // Takes the points, as the layer gives them, to the target system in place, x first. False
   // when some point cannot be transformed. Cost: linear in the points.
@@ -57,6 +60,7 @@ class CoordinateSystem {
   bool m_longitudeFirst = true;
   std::string m_sourceText;
   std::string m_targetText;
+  std::string m_targetWkt;
 };
 
 // A coordinate system for a report: its name and its authority code, "NAD83 / Conus Albers
