@@ -16,6 +16,8 @@ constexpr int kDetailWidth = 1000;
 }  // namespace
 
 int RunHtml(const Options& o) {
+  if (!render::HasExtension(o.output, ".html") && !render::HasExtension(o.output, ".htm"))
+    throw UsageError("-o wants a file name ending in .html or .htm, not '" + o.output + "'");
   render::ThematicMap map;
   LoadThemedMap(map, o);
   WriteText(o.output, web::OfflinePage(map, web::Setting{o.theme, o.view}, kDetailWidth));

@@ -595,6 +595,7 @@ class UsageTest(Workspace):
             ("render", self.mdf, "-o", self.path("x.png"), "--width", "20000", "--dpi", "600"),
             ("palettes", "extra"),
             ("palettes", "-o", "sheet.gif"),
+            ("html", self.mdf, "-o", self.path("page.svg")),
         ]
         for args in cases:
             with self.subTest(args=args):
