@@ -25,6 +25,11 @@ struct Unref {
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, Unref>;
 
+// A run of combining marks longer than any script needs (the stream-safe bound of Unicode's
+// normalization) is cut there: shaping one cluster costs Pango and HarfBuzz the square of
+// its length when the line is wrapped, nine seconds for a title of 50,000 marks.
+constexpr int kMaxMarkRun = 30;
+
 std::string TrimBlanks(std::string text) {
   const auto end = text.find_last_not_of(" \t");
   text.erase(end == std::string::npos ? 0 : end + 1);
@@ -46,6 +51,21 @@ TextShaper::TextShaper(cairo_t* cr) : m_context(pango_cairo_create_context(cr)) 
 
 TextShaper::~TextShaper() { g_object_unref(m_context); }
 
+std::string ShapeableText(const std::string& text) {
+  const std::string valid = ValidUtf8(text);
+  std::string out;
+  out.reserve(valid.size());
+  int run = 0;
+  const char* const end = valid.data() + valid.size();
+  for (const char* p = valid.data(); p < end;) {
+    const char* next = g_utf8_next_char(p);
+    run = g_unichar_ismark(g_utf8_get_char(p)) ? run + 1 : 0;
+    if (run <= kMaxMarkRun) out.append(p, next);
+    p = next;
+  }
+  return out;
+}
+
 PangoLayout* TextShaper::NewLayout(const std::string& text, const Font& font) {
   PangoLayout* layout = pango_layout_new(m_context);
   PangoFontDescription* desc = pango_font_description_new();
@@ -54,8 +74,8 @@ PangoLayout* TextShaper::NewLayout(const std::string& text, const Font& font) {
   pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);
-  const std::string valid = ValidUtf8(text);
-  pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+  const std::string shaped = ShapeableText(text);
+  pango_layout_set_text(layout, shaped.data(), static_cast<int>(shaped.size()));
   return layout;
 }
 
@@ -69,7 +89,7 @@ double TextShaper::Width(const std::string& text, const Font& font) {
 TextBlock TextShaper::Wrap(const std::string& text, const Font& font, COLORREF color,
                            double maxWidth, double x, double top) {
   TextBlock block;
-  block.text = ValidUtf8(text);
+  block.text = ShapeableText(text);
   block.font = font;
   block.color = color;
   block.box = {x, top, 0, 0};

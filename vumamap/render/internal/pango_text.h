@@ -13,7 +13,11 @@
 
 namespace vuma::render::internal {
 
-class TextShaper {
+// The text as it is shaped: valid UTF-8 (ValidUtf8), and no run of more than 30 combining
+// marks, the rest of a longer run dropped. Linear in the length.
+VUMAMAP_API std::string ShapeableText(const std::string& text);
+
+class VUMAMAP_API TextShaper {
  public:
   // For measuring: a context of Pango's default Cairo font map, at one pixel per unit.
   TextShaper();
