@@ -290,6 +290,22 @@ class RenderTest(Workspace):
         root = self.render("--zoom", "37", "--level", "1")
         self.assertEqual(len(root.findall(f".//{SVG}path[@class='area']")), 1)
 
+    def test_detail_keeps_points_of_the_map_and_exact_keeps_them_all(self):
+        def points(root):
+            return [pt for p in root.findall(f".//{SVG}path[@class='area']")
+                    for ring in parse_path(p.get("d")) for pt in ring]
+        exact = points(self.render("--detail", "exact"))
+        info = run("info", self.map).stdout
+        self.assertIn("points\t%d\n" % len(exact), info)  # every point of the map
+        coarse = points(self.render("--detail", "2"))
+        self.assertLess(len(coarse), len(exact) * 0.7)
+        self.assertTrue(set(coarse) <= set(exact))
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--detail", "2", "--verbose")
+        self.assertIn("note: drawn at 2 px: %s of " % f"{len(coarse):,}", r.stderr)
+        r = run("render", self.mdf, "-o", self.path("x.svg"), "--detail", "0")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("--detail wants more than 0", r.stderr)
+
     def test_a_map_file_alone_is_drawn_as_outlines(self):
         out = self.path("map.svg")
         r = run("render", self.map, "-o", out)
