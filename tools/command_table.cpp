@@ -76,6 +76,7 @@ const std::vector<Command>& Commands() {
        3, 3, "wants FILE X Y", RunHit},
       {"serve", "serve DATA.mdf|MAP               show the map in a browser, every setting live",
        "usage: vumamap serve DATA.mdf|MAP [--port N] [--host ADDR] [--open] [--project CRS]\n"
+       "                                [--inset CODES@X,Y,W | --layout us]\n"
        "\n"
        "Serves the map on a local web page: the legend with its counts, controls for\n"
        "every setting (variables, calculation, method, intervals, bounds, scheme or own\n"

@@ -8,6 +8,7 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
+#include "tools/theme_notes.h"
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
@@ -52,7 +53,7 @@ int RunHit(const Options& o) {
 
   render::ThematicMap map;
   Load(map, o.files[0], o.quiet, 1);
-  if (!o.project.empty()) map.Project(o.project);
+  LayOutMap(map, o);
   render::View view = o.view;
   view.mapCoordinates = o.point == PointKind::kLonLat;
   const std::vector<CMapOb*> areas = map.ApplyView(view);

@@ -255,6 +255,24 @@ const std::vector<OptionSpec>& OptionTable() {
        "EPSG:5070, +proj=robin, +proj=eqearth (needs a map in\n"
        "longitude and latitude; rings are cut where it tears the globe)",
        [](Options& o, const std::string& v) { o.project = v; }},
+      {"--inset", nullptr, "CODES@X,Y,W", kProjectOption,
+       "draw the areas of these codes (several joined by +) in a box\n"
+       "at X,Y (its top left corner), W wide, as fractions of the\n"
+       "rest of the map, in their own projection; several insets\n"
+       "are separated by ; (e.g. \"02@0,0.7,0.27;15@0.27,0.83,0.16\")",
+       [](Options& o, const std::string& v) {
+         for (std::size_t from = 0; from <= v.size();) {
+           const std::size_t end = std::min(v.find(';', from), v.size());
+           o.insets.push_back(render::ParseInset(v.substr(from, end - from)));
+           from = end + 1;
+         }
+       }},
+      {"--layout", nullptr, "us", kProjectOption,
+       "a layout of insets: us, Alaska (02), Hawaii (15) and Puerto\n"
+       "Rico (72) in boxes below the lower 48 states",
+       [](Options& o, const std::string& v) {
+         for (render::Inset& inset : render::InsetLayout(v)) o.insets.push_back(inset);
+       }},
       {"--borders", nullptr, "LEVEL", kDrawOptions,
        "also draw the boundaries of the areas of this upper level,\n"
        "thicker (e.g. states over counties: --borders 1)",

@@ -34,7 +34,7 @@ enum OptionGroup : unsigned {
   kDrawOptions = 1u << 13,      // --borders, --labels, --detail: what is drawn and how finely
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
   kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
-  kProjectOption = 1u << 16,    // --project at render time
+  kProjectOption = 1u << 16,    // --project, --inset, --layout: how the map lies on the frame
 };
 
 // What the two coordinates of a point are.
@@ -61,6 +61,7 @@ struct Options {
   std::string nameField;
   std::string vars;
   std::string project;
+  std::vector<render::Inset> insets;  // --inset, --layout
   std::string sourceCrs;
   std::string data;
   bool compile = false;

@@ -11,6 +11,7 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
+#include "tools/theme_notes.h"
 #include "vumamap/web/input_files.h"
 #include "vumamap/web/map_explorer.h"
 #include "vumamap/web/viewer_server.h"
@@ -71,7 +72,7 @@ int RunServe(const Options& o) {
   render::ThematicMap map;
   // With its map coordinates, from which the whole map's frame is made.
   Load(map, path, o.quiet, 1);
-  if (!o.project.empty()) map.Project(o.project);
+  LayOutMap(map, o);
   web::MapExplorer explorer(map);
   web::ViewerServer server(explorer);
 

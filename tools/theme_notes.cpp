@@ -14,6 +14,11 @@ void NoteTheme(render::ThematicMap& map, const render::ThemeFacts& facts) {
   if (!note.empty()) HostUi::Note(note);
 }
 
+void LayOutMap(render::ThematicMap& map, const Options& o) {
+  if (!o.project.empty()) map.Project(o.project);
+  if (!o.insets.empty()) map.SetInsets(o.insets);
+}
+
 std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
   if (!render::ThematicMap::IsDataFile(o.files[0])) {
     const std::string option = FirstGivenOf(o, kThemeOptions);
@@ -22,7 +27,7 @@ std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
   }
   // A compiled map with its map coordinates, from which a view makes its drawing points.
   Load(map, o.files[0], o.quiet, 1);
-  if (!o.project.empty()) map.Project(o.project);
+  LayOutMap(map, o);
   RefuseToOverwrite(o.output, map.InputFiles());
   std::vector<CMapOb*> areas = map.ApplyView(o.view);
   if (map.HasData()) NoteTheme(map, map.ApplyTheme(o.theme));

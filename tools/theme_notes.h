@@ -13,6 +13,10 @@ namespace vuma::cli {
 // Notes on standard error (none when quiet) about the theme just applied to `map`.
 void NoteTheme(render::ThematicMap& map, const render::ThemeFacts& facts);
 
+// Lays the loaded map on the frame as the options say: projected (--project), with insets
+// (--inset, --layout). Raises the thematic map's SettingError and LoadError.
+void LayOutMap(render::ThematicMap& map, const Options& o);
+
 // Loads the command's file for an output (-o): refuses theme options for a map alone and an
 // output that is one of the inputs, applies the view and (for data) the theme, and notes what
 // the legend cannot show. Returns the areas drawn. Raises UsageError and the load's failures.

@@ -1574,6 +1574,72 @@ class ProjectionTest(Workspace):
                 self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
 
 
+class InsetTest(Workspace):
+    def setUp(self):
+        super().setUp()
+        if not has_import():
+            self.skipTest("built without the import component")
+        def box(x0, y0, x1, y1):
+            return {"type": "Polygon",
+                    "coordinates": [[[x0, y0], [x1, y0], [x1, y1], [x0, y1], [x0, y0]]]}
+        features = [
+            ("06", "California", 1, "West", 1, box(-124, 32, -114, 42)),
+            ("48", "Texas", 1, "South", 2, box(-106, 26, -94, 36)),
+            ("36", "New York", 1, "East", 3, box(-80, 40, -72, 45)),
+            ("02", "Alaska", 1, "Interior", 4, box(-160, 60, -141, 70)),
+            ("02", "Alaska", 2, "Aleutians", 5, {"type": "MultiPolygon", "coordinates": [
+                box(-176, 51, -160, 55)["coordinates"],
+                box(172, 52, 179.5, 53)["coordinates"]]}),
+            ("15", "Hawaii", 1, "Island", 6, box(-156, 19, -155, 20)),
+        ]
+        source = self.path("us.geojson")
+        write_counties(source, features)
+        self.us = self.path("us.map")
+        r = run("import", source, "-o", self.us, "--levels",
+                "State=STATE:STATE_NAME,County=COUNTY", "--name", "NAME")
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_hit_names_the_area_moved_into_an_inset(self):
+        for options in (("--layout", "us"), ("--inset", "02@0,0.7,0.3;15@0.3,0.8,0.2"),
+                        ("--layout", "us", "--project", "EPSG:5070")):
+            with self.subTest(options=options):
+                out = self.path("us.svg")
+                r = run("render", self.us, "-o", out, "--level", "2", *options)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                root = ET.parse(out).getroot()
+                # A thin frame round each inset, Alaska's and Hawaii's.
+                frames = [g for g in root.iter(f"{SVG}g")
+                          if g.get("class") == "borders" and g.get("stroke") == "#999999"]
+                self.assertEqual(len(frames), 1)
+                self.assertEqual(len(frames[0].findall(f"{SVG}path")), 2)
+                page, _ = map_transform(root)
+                counties = areas_of(root)
+                for name in ("Interior", "Island", "West"):
+                    ring = [page(x, y) for x, y in max(counties[name], key=len)]
+                    cx = (min(x for x, _ in ring) + max(x for x, _ in ring)) / 2
+                    cy = (min(y for _, y in ring) + max(y for _, y in ring)) / 2
+                    r = run("hit", self.us, "--svg", "%.2f" % cx, "%.2f" % cy, "--level", "2",
+                            *options)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(r.stdout.split("\t")[1].strip(), name, r.stdout)
+                if "--project" in options:
+                    continue  # the moved areas are in their map's projection
+                for name, lon, lat in (("Interior", -150, 65), ("Aleutians", 175, 52.5),
+                                       ("Island", -155.5, 19.5)):
+                    r = run("hit", self.us, "--lonlat", str(lon), str(lat), "--level", "2",
+                            *options)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(r.stdout.split("\t")[1].strip(), name, r.stdout)
+
+    def test_an_inset_of_no_area_is_refused(self):
+        r = run("render", self.us, "-o", self.path("x.svg"), "--inset", "99@0,0,0.5")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("99", r.stderr)
+        r = run("render", self.us, "-o", self.path("x.svg"), "--layout", "europe")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("no layout 'europe'", r.stderr)
+
+
 def main():
     global VUMAMAP, SAMPLE
     VUMAMAP, SAMPLE = sys.argv[1], sys.argv[2]

@@ -7,6 +7,7 @@ namespace {
 
 constexpr COLORREF kFrameColor = 0x999999;
 constexpr double kFrameWidth = 1;
+constexpr double kInsetFrameWidth = 0.8;
 constexpr COLORREF kSwatchEdgeColor = 0x444444;
 constexpr double kSwatchEdgeWidth = 0.6;
 
@@ -20,6 +21,7 @@ void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
     canvas.BeginMap(layout.map, scene.outline, scene.outlineWidth);
     for (const SceneArea& area : scene.areas) canvas.Area(area);
     if (!scene.borders.empty()) canvas.Borders(scene.borders, scene.outline, scene.borderWidth);
+    if (!scene.insetFrames.empty()) canvas.Borders(scene.insetFrames, kFrameColor, kInsetFrameWidth);
     canvas.EndMap();
     if (!layout.labels.empty()) {
       canvas.BeginGroup("labels");

@@ -67,6 +67,16 @@ Bounds MapBounds(const Scene& scene) {
     b.minY = static_cast<double>(e.minY);
     b.maxY = static_cast<double>(e.maxY);
   }
+  for (const auto& frame : scene.insetFrames) {
+    for (const Ring& ring : *frame) {
+      for (const CPoint& p : ring.points) {
+        b.minX = std::min(b.minX, double(p.x));
+        b.maxX = std::max(b.maxX, double(p.x));
+        b.minY = std::min(b.minY, double(p.y));
+        b.maxY = std::max(b.maxY, double(p.y));
+      }
+    }
+  }
   return b;
 }
 

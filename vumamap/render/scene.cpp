@@ -64,6 +64,11 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
   if (style.outline) scene.outline = *style.outline;
   if (style.labels == LabelText::kValue && !map.HasData())
     throw SettingError("labels of values need a map data file");
+  for (const CRect& box : map.InsetBoxes()) {
+    const std::vector<CPoint> corners = {{box.left, box.top}, {box.right, box.top},
+                                         {box.right, box.bottom}, {box.left, box.bottom}};
+    scene.insetFrames.push_back(std::make_shared<const Outline>(Outline{Ring{corners, false}}));
+  }
   OutlineCache outlines;
   scene.areas.reserve(areas.size());
   for (CMapOb* area : areas) {

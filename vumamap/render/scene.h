@@ -61,6 +61,8 @@ struct Scene {
   double borderWidth = kDefaultBorderWidth;
   // The simplified rings the areas are drawn by, kept while the scene is; null: every point.
   std::shared_ptr<const SimplifiedRings> detail;
+  // The frames of the insets (ThematicMap::InsetBoxes), each a ring, drawn thin over the areas.
+  std::vector<std::shared_ptr<const Outline>> insetFrames;
   COLORREF background = 0x00FFFFFF;
   std::string legendTitle;  // empty: no legend
   std::vector<LegendRow> legend;

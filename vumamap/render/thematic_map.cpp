@@ -33,6 +33,17 @@ DrawingFrame WholeMapFrame(CVUMAMap& map) {
   return FitFrame(FrameAround(map, 1, cut), map);  // the points, not the outline, fill it
 }
 
+// Every node of root's subtree, root first.
+std::vector<const CMapOb*> AreasUnder(const CMapOb* root) {
+  std::vector<const CMapOb*> nodes{root};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (int c = 0; c < nodes[i]->GetNumChildren(); ++c) {
+      if (const CMapOb* child = nodes[i]->GetChild(c)) nodes.push_back(child);
+    }
+  }
+  return nodes;
+}
+
 std::string Utf8(const CString& s) { return s.ToUtf8(); }
 
 // Why a file the load needed cannot be opened, as ": it is a folder", ": not a regular file"
@@ -271,6 +282,11 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
   }
   const int longLat = m_map->IsLongLat();
   const DrawingFrame& whole = *m_whole;
+  m_insetBoxes.clear();
+  if (&root == m_map.get() && !view.refit && !m_insets.empty()) {
+    PlaceInsets(whole);
+    return;
+  }
   if (!view.fit && !view.refit) {
     if (m_renormalized) Renormalize(*m_map, whole);
     m_frame = whole;
@@ -303,6 +319,55 @@ void ThematicMap::FitView(const CMapOb& root, const std::vector<CMapOb*>& areas,
     Renormalize(*area, unwrapped);
     m_areaFrames.emplace(area, unwrapped);
     m_renormalized = true;
+  }
+}
+
+void ThematicMap::SetInsets(std::vector<Inset> insets) {
+  m_insets = std::move(insets);
+  InsetAreas();  // says now which name finds no area
+}
+
+std::vector<std::vector<CMapOb*>> ThematicMap::InsetAreas() {
+  std::vector<std::vector<CMapOb*>> found;
+  for (const Inset& inset : m_insets) {
+    std::vector<CMapOb*> areas;
+    for (const std::string& name : inset.areas) {
+      try {
+        areas.push_back(FindArea(*m_map, m_identifiers, name));
+      } catch (const SettingError&) {
+        if (!inset.optional) throw;
+      }
+    }
+    found.push_back(std::move(areas));
+  }
+  return found;
+}
+
+void ThematicMap::PlaceInsets(const DrawingFrame& whole) {
+  const std::vector<std::vector<CMapOb*>> insets = InsetAreas();
+  std::set<const CMapOb*> moved;
+  for (const auto& areas : insets) moved.insert(areas.begin(), areas.end());
+  double width = 0;
+  double height = 0;
+  const DrawingFrame rest = internal::FitOutside(whole, *m_map, moved, width, height);
+  Renormalize(*m_map, rest);
+  m_frame = rest;
+  m_renormalized = true;
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    if (insets[i].empty()) continue;
+    const Inset& inset = m_insets[i];
+    const auto left = static_cast<LONG>(inset.x * width);
+    const auto top = static_cast<LONG>(-inset.y * height);
+    const auto right = static_cast<LONG>((inset.x + inset.width) * width);
+    // The areas kept clear of the frame around them.
+    const LONG pad = std::max<LONG>(1, (right - left) / 30);
+    CRect box(left + pad, top - pad, right - pad, top - pad);
+    const DrawingFrame own = internal::FrameIntoBox(insets[i], m_map->IsLongLat(), box);
+    for (CMapOb* area : insets[i]) {
+      Renormalize(*area, own);
+      for (const CMapOb* node : AreasUnder(area)) m_areaFrames[node] = own;
+    }
+    m_insetBoxes.emplace_back(left, top, right, box.bottom - pad);
   }
 }
 
@@ -353,7 +418,7 @@ std::vector<std::string> ThematicMap::InputFiles() const {
 }
 
 std::vector<CMapOb*> ThematicMap::ApplyView(const View& view) {
-  if (view.refit || view.mapCoordinates) LoadMapCoordinates();
+  if (view.refit || view.mapCoordinates || !m_insets.empty()) LoadMapCoordinates();
   // A view is applied whole: an earlier one's zoom root must not stay behind.
   if (view.zoom.empty()) {
     m_map->ZoomTo(m_map.get());

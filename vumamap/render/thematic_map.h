@@ -13,6 +13,7 @@
 
 #include "vumamap/render/class_methods.h"
 #include "vumamap/render/detail_cache.h"
+#include "vumamap/render/insets.h"
 #include "vumamap/render/value_display.h"
 #include "vumamap/vumamap.h"
 
@@ -170,6 +171,15 @@ class VUMAMAP_API ThematicMap {
   // when neither file gives them.
   void LoadMapCoordinates();
 
+  // The insets of every view of the whole map from now on (none: an empty list). Raises
+  // SettingError for an area name that names no area (but for a layout's optional insets).
+  // With View::fit, or in a viewer's view of the whole map, the areas named are drawn in their
+  // boxes and the rest of the map fills the frame.
+  void SetInsets(std::vector<Inset> insets);
+  // The boxes, in drawing coordinates, of the insets the current view drew; empty when it
+  // drew none.
+  const std::vector<CRect>& InsetBoxes() const { return m_insetBoxes; }
+
   // Projects the map's coordinates into `crs`, in any form PROJ takes (see MapProjection and
   // ProjectMap), for every later view; a data file's map is given its map coordinates first.
   // Raises SettingError for a system PROJ does not take or a map that is not in longitude and
@@ -226,6 +236,11 @@ class VUMAMAP_API ThematicMap {
   // Reads the files beside the map: the table of identifiers, and the coordinate system of a
   // projected map; LoadError for one that is damaged.
   void LoadSideFiles(const std::string& mapPath);
+  // The insets' areas, found by name; those of an optional inset not found are left out.
+  std::vector<std::vector<CMapOb*>> InsetAreas();
+  // Draws the whole map with its insets: the rest fitted to the frame of `whole`'s
+  // projection, each inset in its box.
+  void PlaceInsets(const DrawingFrame& whole);
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 
@@ -244,8 +259,10 @@ class VUMAMAP_API ThematicMap {
   std::optional<DrawingFrame> m_whole;
   // The areas drawn unwrapped on their own across the 180th meridian, and their frames.
   std::map<const CMapOb*, DrawingFrame> m_areaFrames;
-  bool m_renormalized = false;
-  std::unique_ptr<MapProjection> m_projection;  // of Project, or none  // the drawing coordinates are no longer the load's
+  bool m_renormalized = false;  // the drawing coordinates are no longer the load's
+  std::unique_ptr<MapProjection> m_projection;  // of Project, or none
+  std::vector<Inset> m_insets;
+  std::vector<CRect> m_insetBoxes;
   DetailCache m_detail;
 };
 
