@@ -17,6 +17,7 @@ import::ImportOptions ImportOptionsOf(const Options& o, ItemProgress& progress) 
   try {
     if (!o.levels.empty()) io.levels = import::ParseLevels(o.levels);
     if (!o.vars.empty()) io.vars = import::SplitNames(o.vars);
+    if (!o.categories.empty()) io.categories = import::SplitNames(o.categories);
   } catch (const import::ImportError& e) {
     throw UsageError(e.what());
   }
@@ -60,6 +61,10 @@ int RunImport(const Options& o) {
   if (!result.report.targetWkt.empty()) {
     outputs.crs = CrsFilePath(o.output);
     outputs.crsWkt = result.report.targetWkt;
+  }
+  if (!o.data.empty() && !result.categories.Empty()) {
+    outputs.categories = CategoryTable::PathBeside(o.data);
+    outputs.categoryLabels = result.categories;
   }
   std::vector<std::string> inputs = result.report.sourceFiles;
   inputs.push_back(source);

@@ -60,6 +60,7 @@ struct Options {
   std::string codeField;
   std::string nameField;
   std::string vars;
+  std::string categories;  // import: fields made categorical variables
   std::string project;
   std::vector<render::Inset> insets;  // --inset, --layout
   std::string sourceCrs;

@@ -54,6 +54,7 @@
 #include "vumamap/map/map_ob.h"
 #include "vumamap/map/polygon.h"
 #include "vumamap/mapfiles/drawing_frame.h"
+#include "vumamap/mapfiles/category_table.h"
 #include "vumamap/mapfiles/crs_file.h"
 #include "vumamap/mapfiles/identifier_table.h"
 #include "vumamap/mapfiles/meridian_cut.h"

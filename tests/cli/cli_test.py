@@ -1152,6 +1152,46 @@ class ImportTest(Workspace):
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ["c.map", "c.mdf", "counties.geojson", "nc.map", "nc.mdf"])
 
+    def test_a_text_field_becomes_categories_named_in_the_legend_and_the_tooltips(self):
+        r = run("import", self.source, "-o", self.path("c.map"), "--levels",
+                "State=STATE,County=COUNTY", "--name", "NAME", "--categories", "STATE_NAME",
+                "--data", self.path("c.mdf"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn(self.path("c.categories.tsv"), r.stdout.split("\n"))
+        with open(self.path("c.categories.tsv"), encoding="utf-8") as f:
+            # Alfa holds two counties, Bravo one: the larger category is code 1.
+            self.assertEqual(f.read(), "variable\tcode\tlabel\nSTATE_NAME\t1\tAlfa\n"
+                             "STATE_NAME\t2\tBravo\n")
+        r = run("legend", self.path("c.mdf"), "--var", "STATE_NAME", "--method", "categories")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows = legend_rows(r.stdout)
+        self.assertEqual([(row["range"], row["count"], row["color"]) for row in rows],
+                         [("Alfa", 2, "#66c2a5"), ("Bravo", 1, "#fc8d62")])
+        r = run("render", self.path("c.mdf"), "--var", "STATE_NAME", "--method", "categories",
+                "--palette", "Dark2", "-o", self.path("c.svg"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        titles = [t.text for t in ET.parse(self.path("c.svg")).iter(f"{SVG}title")]
+        self.assertIn("Cedar (B 3): Bravo", titles)
+        self.assertIn("Birch (A 7): Alfa", titles)
+
+    def test_beyond_seven_categories_the_six_largest_and_other(self):
+        def square(x):
+            return {"type": "Polygon", "coordinates": [
+                [[x, 35], [x, 36], [x + 1, 36], [x + 1, 35], [x, 35]]]}
+        kinds = ["k0", "k0"] + [f"k{i}" for i in range(8, 0, -1)]
+        write_counties(self.source, [("A", kind, i + 1, f"n{i}", i, square(-90 + i))
+                                     for i, kind in enumerate(kinds)])
+        r = run("import", self.source, "-o", self.path("k.map"), "--code", "COUNTY",
+                "--name", "NAME", "--categories", "STATE_NAME", "--data", self.path("k.mdf"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        r = run("legend", self.path("k.mdf"), "--var", "STATE_NAME", "--method", "categories")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows = legend_rows(r.stdout)
+        self.assertEqual([(row["range"], row["count"]) for row in rows],
+                         [("k0", 2), ("k1", 1), ("k2", 1), ("k3", 1), ("k4", 1), ("k5", 1),
+                          ("Other", 3)])
+        self.assertEqual(len({row["color"] for row in rows}), 7)
+
     def test_join_a_table_to_the_imported_map(self):
         r = run("import", self.source, "-o", self.path("c.map"), "--levels",
                 "State=STATE,County=COUNTY", "--name", "NAME")

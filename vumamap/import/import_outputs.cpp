@@ -134,7 +134,8 @@ std::string CodeTablePath(const std::string& mapPath) {
 std::vector<std::string> OutputFiles(const CVUMAMap& map, const CVUMAData* data,
                                      const Outputs& outputs) {
   std::vector<std::string> files;
-  for (const std::string* path : {&outputs.map, &outputs.compiled, &outputs.codes, &outputs.crs}) {
+  for (const std::string* path :
+       {&outputs.map, &outputs.compiled, &outputs.codes, &outputs.crs, &outputs.categories}) {
     if (!path->empty()) files.push_back(*path);
   }
   if (!outputs.data.empty()) {
@@ -208,6 +209,15 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     std::string error;
     if (!WriteCrsFile(path, outputs.crsWkt, error)) throw ImportError(error, ErrorKind::kCannotWrite);
     moves.emplace_back(path, outputs.crs);
+    ++done;
+  }
+  if (!outputs.categories.empty()) {
+    ask();
+    const std::string path = scratch.PathFor(outputs.categories);
+    std::string error;
+    if (!outputs.categoryLabels.Write(path, error))
+      throw ImportError(error, ErrorKind::kCannotWrite);
+    moves.emplace_back(path, outputs.categories);
     ++done;
   }
   if (!outputs.data.empty() && !dataInPlace) {

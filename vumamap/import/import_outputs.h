@@ -20,6 +20,10 @@ struct Outputs {
   std::string codes;     // the table of identifiers (CodeTablePath of the map file)
   std::string crs;       // the map's coordinate system (CrsFilePath of the map file),
   std::string crsWkt;    // written with this definition
+  // The table of the categories' labels (CategoryTable::PathBeside of the data file), and what
+  // it holds.
+  std::string categories;
+  CategoryTable categoryLabels;
 };
 
 // Where an import writes the table of identifiers beside a map file (IdentifierTable): its

@@ -5,8 +5,10 @@
 #include <cpl_error.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #include "vumamap/import/internal/area_builder.h"
 #include "vumamap/import/internal/coordinate_system.h"
@@ -95,8 +97,24 @@ bool KeyOf(OGRFeature& feature, const LevelColumn& column, long long index, std:
   return false;
 }
 
-double ValueOf(OGRFeature& feature, int index, OGRFieldType type) {
+// The codes given so far to the texts of a categorical variable, from 1 in the order met.
+struct CategoryCodes {
+  std::map<std::string, int> codes;
+  std::vector<std::string> texts;
+
+  double CodeOf(const std::string& text) {
+    const auto [it, added] = codes.emplace(text, static_cast<int>(texts.size()) + 1);
+    if (added) texts.push_back(text);
+    return it->second;
+  }
+};
+
+double ValueOf(OGRFeature& feature, int index, OGRFieldType type, CategoryCodes* category) {
   if (!feature.IsFieldSetAndNotNull(index)) return NO_VALUE;
+  if (category) {
+    const std::string text = NameText(feature.GetFieldAsString(index));
+    return text.empty() ? NO_VALUE : category->CodeOf(text);
+  }
   const double value = type == OFTReal
                            ? feature.GetFieldAsDouble(index)
                            : static_cast<double>(feature.GetFieldAsInteger64(index));
@@ -122,7 +140,23 @@ std::vector<int> VariableFields(const OGRFeatureDefn& defn, const ImportOptions&
   for (int i = 0; i < defn.GetFieldCount(); ++i) {
     bool isCode = false;
     for (const LevelColumn& c : columns) isCode = isCode || c.codeIndex == i;
-    if (!isCode && IsNumeric(defn.GetFieldDefn(i)->GetType())) fields.push_back(i);
+    bool isCategory = false;
+    for (const std::string& name : o.categories) isCategory = isCategory || name == defn.GetFieldDefn(i)->GetNameRef();
+    if (!isCode && !isCategory && IsNumeric(defn.GetFieldDefn(i)->GetType())) fields.push_back(i);
+  }
+  return fields;
+}
+
+// The categorical variables' fields, after the others.
+std::vector<int> CategoryFields(const OGRFeatureDefn& defn, const ImportOptions& o,
+                                const std::vector<int>& varFields, const std::string& layer) {
+  std::vector<int> fields;
+  for (const std::string& name : o.categories) {
+    const int index = FieldIndex(defn, name, layer);
+    for (int f : varFields) {
+      if (f == index) throw ImportError("the field " + name + " is both a variable and categories");
+    }
+    fields.push_back(index);
   }
   return fields;
 }
@@ -145,14 +179,17 @@ std::string FeatureText(long long index) { return "feature " + std::to_string(in
 // Copies a feature's rings into its area, its first names and its values.
 void AddToArea(AreaBuilder::Area& area, bool isNew, internal::FeatureRings& rings,
                OGRFeature& feature, const std::vector<LevelColumn>& columns,
-               const std::vector<int>& varFields, const std::vector<OGRFieldType>& varTypes) {
+               const std::vector<int>& varFields, const std::vector<OGRFieldType>& varTypes,
+               std::vector<CategoryCodes>& categories) {
   for (auto& p : rings.outer) area.outer.push_back(std::move(p));
   for (auto& p : rings.holes) area.holes.push_back(std::move(p));
   const int nameIndex = columns.back().nameIndex;
   if (nameIndex >= 0 && area.names.back().empty() && feature.IsFieldSetAndNotNull(nameIndex))
     area.names.back() = NameText(feature.GetFieldAsString(nameIndex));
   for (std::size_t v = 0; v < varFields.size(); ++v) {
-    const double value = ValueOf(feature, varFields[v], varTypes[v]);
+    const std::size_t first = varFields.size() - categories.size();
+    CategoryCodes* category = v >= first ? &categories[v - first] : nullptr;
+    const double value = ValueOf(feature, varFields[v], varTypes[v], category);
     double& held = area.values[v];
     if (isNew || held == NO_VALUE)
       held = value;
@@ -169,6 +206,8 @@ struct LayerPlan {
   std::vector<int> varFields;
   std::vector<OGRFieldType> varTypes;
   std::vector<int> maxDecimals;
+  // The codes of the categorical variables, the last of varFields, as the features give them.
+  mutable std::vector<CategoryCodes> categories;
 };
 
 // The source's format, layers and files, and the layer chosen.
@@ -231,11 +270,16 @@ void PlanLevels(const OGRFeatureDefn& defn, const ImportOptions& o, LayerPlan& p
 void PlanVariables(const OGRFeatureDefn& defn, const ImportOptions& o, LayerPlan& plan,
                    ImportReport& report) {
   plan.varFields = VariableFields(defn, o, plan.columns, report.layer);
-  for (const int index : plan.varFields) {
-    const OGRFieldDefn* field = defn.GetFieldDefn(index);
+  for (int index : CategoryFields(defn, o, plan.varFields, report.layer)) {
+    plan.varFields.push_back(index);
+    plan.categories.emplace_back();
+  }
+  const std::size_t firstCategory = plan.varFields.size() - plan.categories.size();
+  for (std::size_t v = 0; v < plan.varFields.size(); ++v) {
+    const OGRFieldDefn* field = defn.GetFieldDefn(plan.varFields[v]);
     plan.varTypes.push_back(field->GetType());
     const int precision = field->GetPrecision();
-    plan.maxDecimals.push_back(field->GetType() != OFTReal ? 0
+    plan.maxDecimals.push_back(field->GetType() != OFTReal || v >= firstCategory ? 0
                                : precision > 0             ? std::min(precision, kMaxDecimals)
                                                            : kMaxDecimals);
     report.variables.push_back(field->GetNameRef());
@@ -281,7 +325,8 @@ void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
       builder.NameGroup(featureKeys, static_cast<int>(l),
                         NameText(feature.GetFieldAsString(plan.columns[l].nameIndex)));
   }
-  AddToArea(area, isNew, rings, feature, plan.columns, plan.varFields, plan.varTypes);
+  AddToArea(area, isNew, rings, feature, plan.columns, plan.varFields, plan.varTypes,
+            plan.categories);
 }
 
 // Every feature of the layer, with progress and cancel.
@@ -307,6 +352,35 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
   }
   report.features = index;
   if (o.progress && !o.progress(index, total)) throw Cancelled();
+}
+
+// Renumbers a categorical variable's codes from the order met to the order of size, the
+// category of the most areas first (ties by text), and keeps their texts as its labels.
+void NumberCategories(const CategoryCodes& met, int var, const std::string& name,
+                      ImportResult& result) {
+  CVUMAData& data = *result.data;
+  std::vector<long long> areas(met.texts.size(), 0);
+  for (int i = 0; i < data.GetNumAreas(); ++i) {
+    const double v = data.GetAreaData(i).GetValue(var);
+    if (v != NO_VALUE) ++areas[static_cast<std::size_t>(v) - 1];
+  }
+  std::vector<std::size_t> order(met.texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return areas[a] != areas[b] ? areas[a] > areas[b] : met.texts[a] < met.texts[b];
+  });
+  std::vector<double> code(order.size());
+  std::vector<std::string> labels;
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    code[order[rank]] = static_cast<double>(rank + 1);
+    labels.push_back(met.texts[order[rank]]);
+  }
+  for (int i = 0; i < data.GetNumAreas(); ++i) {
+    CAreaData& rec = data.GetAreaData(i);
+    const double v = rec.GetValue(var);
+    if (v != NO_VALUE) rec.SetValue(var, code[static_cast<std::size_t>(v) - 1]);
+  }
+  result.categories.Set(name, std::move(labels));
 }
 
 // The document and its data from the areas, in the state a map load leaves them.
@@ -341,6 +415,12 @@ void BuildDocument(AreaBuilder& builder, const LayerPlan& plan, const ImportOpti
   internal::LinkData(*map, *data, static_cast<int>(plan.levels.size()), map->GetName());
   result.map = std::move(map);
   result.data = std::move(data);
+  const int firstCategory = nVars - static_cast<int>(plan.categories.size());
+  for (std::size_t c = 0; c < plan.categories.size(); ++c) {
+    const int var = firstCategory + static_cast<int>(c);
+    NumberCategories(plan.categories[c], var, report.variables[static_cast<std::size_t>(var)],
+                     result);
+  }
 }
 
 }  // namespace

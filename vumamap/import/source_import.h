@@ -38,6 +38,9 @@ struct ImportOptions {
   std::string codeField;            // without levels: the codes' field; empty: feature order
   std::string nameField;            // names of the deepest level's areas
   std::vector<std::string> vars;    // the variables; empty: every numeric field not a code
+  // Text fields made categorical variables after the others: codes 1..k, the category of the
+  // most areas first (ties by the text's bytes), their texts in ImportResult::categories.
+  std::vector<std::string> categories;
   std::string sourceCrs;            // the source's coordinate system when it gives none (or a
                                     // wrong one), in any form PROJ takes
   std::string project;              // the coordinate system to project to; empty: see below
@@ -108,6 +111,7 @@ struct VUMAMAP_API ImportResult {
   std::unique_ptr<CVUMAData> data;
   ImportReport report;
   std::vector<NumberedValue> numbered;
+  CategoryTable categories;  // the labels of the categorical variables' codes
 };
 
 // Reads the layer and builds the document and the data.

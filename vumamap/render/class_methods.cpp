@@ -64,6 +64,8 @@ const std::vector<ClassMethod>& ClassMethods() {
        {}, false, false, kBounds, false, BoxBreaks},
       {"log", {}, "breaks at 1, 2 and 5 times powers of ten, for values above 0", {}, true,
        false, kBounds, false, LogBreaks},
+      {"categories", {"category"}, "one class per category; beyond 7, the 6 largest and Other",
+       {}, false, false, kBounds, false, CategoryBreaks, true},
   };
   return table;
 }

@@ -57,6 +57,9 @@ struct ClassMethod {
   int legendMethod;
   bool userBreaks;       // the user gives the breaks (bounds); `breaks` is null
   BreaksFunction breaks;
+  // The values are the codes of categories: each class is labelled with its category, and a
+  // qualitative palette colours them unless the theme names colours.
+  bool categorical = false;
 };
 
 // The table, in the order hosts list it.

@@ -187,6 +187,8 @@ void ThematicMap::LoadFiles(const std::string& path, bool quiet, int bLoadFloat)
   if (!m_map->IsBuilt()) throw LoadError(path + ": it names no map (no MapFile line)");
   m_map->SetAreaDataPointers(m_data.get());
   LoadSideFiles(Utf8(MapFileBase(m_data->GetDataDir(), m_data->GetMapFile())) + ".map");
+  std::string error;
+  if (!m_categories.Read(CategoryTable::PathBeside(path), error)) throw LoadError(error);
   LoadedFrame();
 }
 
@@ -556,6 +558,7 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   }
   m_standardPalette = palette != nullptr;
   m_values = ShowLegend(legend, *m_map, data, t.display);
+  if (method.categorical) ShowCategories(values);
 
   // The library paints areas without a value white with its own schemes, the colour of the
   // page; the theme's no-data colour replaces it with every scheme.
@@ -579,6 +582,21 @@ ThemeFacts ThematicMap::ApplyTheme(const Theme& t) {
   LevelsWithValues(m_map->GetDrawRoot(), selected, levels);
   facts.levelsWithValues.assign(levels.begin(), levels.end());
   return facts;
+}
+
+void ThematicMap::ShowCategories(const std::vector<double>& sorted) {
+  CVUMAData& data = *m_data;
+  if (data.GetCalcSelected() >= 0) throw SettingError("categories are not calculated with");
+  const std::vector<std::string>* labels =
+      m_categories.Labels(Utf8(data.GetVarName(data.GetVar1Selected())));
+  // Beyond the legend's intervals, the last holds the rest of the categories.
+  const CLegend& legend = *m_legend;
+  int distinct = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) distinct += i == 0 || sorted[i] > sorted[i - 1];
+  const double otherFrom = distinct > CLegend::kMaxIntervals
+                               ? legend.m_aIntervals[CLegend::kMaxIntervals - 1].m_dLow
+                               : 0.0;
+  m_values.SetCategories(labels ? *labels : std::vector<std::string>(), otherFrom);
 }
 
 COLORREF ThematicMap::OutlineColor() {

@@ -224,6 +224,8 @@ class VUMAMAP_API ThematicMap {
   DetailCache& Detail() { return m_detail; }
 
  private:
+  // Shows the values of a categorical variable by their labels (sorted: its present values).
+  void ShowCategories(const std::vector<double>& sorted);
   // The variable named by a name or a number from 1.
   int FindVariable(const std::string& spec, const char* what);
   // Load without the conversion of the library's exceptions.
@@ -253,6 +255,7 @@ class VUMAMAP_API ThematicMap {
   bool m_hasData = false;
   bool m_standardPalette = false;
   ValueText m_values;
+  CategoryTable m_categories;  // the labels of the data file's categorical variables
   // The frame of the current drawing coordinates; none without map coordinates.
   std::optional<DrawingFrame> m_frame;
   // The frame of the whole map that every view starts from (see LoadedFrame).

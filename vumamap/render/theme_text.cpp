@@ -247,6 +247,9 @@ void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
       throw SettingError(name("colors") + " gives " + std::to_string(nColors) + " colours for " +
                          std::to_string(t.intervals) + " intervals");
   }
+  // Categories are told apart by hue, not ordered by lightness.
+  if (method.categorical && t.palette.empty() && t.colors.empty() && !schemeGiven)
+    t.palette = kCategoryPalette;
   if (!t.palette.empty()) {
     if (!t.colors.empty())
       throw SettingError(name("palette") + " and " + name("colors") + " exclude each other");

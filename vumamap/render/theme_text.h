@@ -53,9 +53,12 @@ VUMAMAP_API std::string ThemeNote(int drawLevel, const ThemeFacts& facts,
 // breaks and no interval count given, the count is one more than the breaks; with user
 // colours and no count, the number of colours. A palette excludes user colours and a scheme
 // given; a centre needs a diverging palette and a method that fits it; a method's parameter
-// needs that method. `prefix` goes before each part's
+// needs that method; a categorical method without colours takes kCategoryPalette. `prefix` goes before each part's
 // name in the reasons ("--" on a command line). Raises SettingError with a one-line reason.
 // Needs no loaded file.
+// The palette of a categorical method unless the theme names colours: ColorBrewer's Set2.
+constexpr const char* kCategoryPalette = "Set2";
+
 VUMAMAP_API void CompleteTheme(Theme& theme, bool intervalsGiven, bool schemeGiven,
                                const std::string& prefix);
 

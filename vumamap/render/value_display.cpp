@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "vumamap/render/number_text.h"
 #include "vumamap/render/thematic_map.h"
 #include "vumamap/render/theme_text.h"
 
@@ -158,11 +159,26 @@ std::string ValueText::Number(double value) const {
          (m_display.percent ? "%" : "") + m_display.suffix;
 }
 
+void ValueText::SetCategories(std::vector<std::string> labels, double otherFrom) {
+  m_categorical = true;
+  m_labels = std::move(labels);
+  m_otherFrom = otherFrom;
+}
+
+std::string ValueText::Label(double code) const {
+  const double index = code - 1;
+  if (index >= 0 && index < static_cast<double>(m_labels.size()) && index == std::floor(index) &&
+      !m_labels[static_cast<std::size_t>(index)].empty())
+    return m_labels[static_cast<std::size_t>(index)];
+  return ShortestText(code);
+}
+
 std::string ValueText::OfArea(CVUMAMap& doc, const CMapOb* area) const {
   const CAreaData* rec = area->GetAreaData();
   const CVUMAData* data = doc.m_pMapData;
   const double v = rec && data ? rec->GetValue(data->GetSelected()) : NO_VALUE;
   if (v == NO_VALUE) return doc.GetDataStr(const_cast<CMapOb*>(area)).ToUtf8();
+  if (m_categorical) return Label(v);
   const std::string text =
       m_library && Plain() ? doc.GetDataStr(const_cast<CMapOb*>(area)).ToUtf8() : Number(v);
   return m_display.unit.empty() ? text : text + " " + m_display.unit;
@@ -170,6 +186,8 @@ std::string ValueText::OfArea(CVUMAMap& doc, const CMapOb* area) const {
 
 std::string ValueText::Range(const CLegend& legend, int entry) const {
   const CLegendInterval& e = legend.m_aIntervals[entry];
+  if (m_categorical && entry != CLegend::kNoDataEntry)
+    return m_otherFrom > 0 && e.m_dLow >= m_otherFrom ? "Other" : Label(e.m_dLow);
   if (Plain() || entry == CLegend::kNoDataEntry) return e.m_csRange.ToUtf8();
   return Number(e.m_dLow) + " " + legend.m_csTextTo.ToUtf8() + " " + Number(e.m_dHigh);
 }

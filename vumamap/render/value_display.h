@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vumamap/vumamap.h"
 
@@ -49,6 +50,10 @@ class VUMAMAP_API ValueText {
   // percent calculations and the percent format).
   std::string Heading(CVUMAMap& doc, CVUMAData& data) const;
   int Decimals() const { return m_decimals; }
+  // Shows the values as the categories they code: an area's value and a legend entry by the
+  // label of code 1, 2, ... (the code itself where the label is missing), the entries from
+  // code `otherFrom` on as "Other".
+  void SetCategories(std::vector<std::string> labels, double otherFrom);
 
  private:
   bool Plain() const;  // nothing but the library's decimals: its own texts
@@ -56,6 +61,10 @@ class VUMAMAP_API ValueText {
   double m_factor = 1.0;
   int m_decimals = 0;      // shown
   bool m_library = true;   // the library's own decimals
+  bool m_categorical = false;
+  std::vector<std::string> m_labels;
+  double m_otherFrom = 0;
+  std::string Label(double code) const;
 };
 
 // Updates the legend for the map's view (CLegend::UpdateData) and then, unless the display

@@ -61,7 +61,7 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
       {{{"level", "-1"}}, "level wants a whole number from 0 to 7, not '-1'"},
       {{{"method", "kmeans"}},
        "method wants counts, widths, bounds, jenks, quantile, stddev, pretty, headtail, "
-       "maxbreaks, box or log, not 'kmeans'"},
+       "maxbreaks, box, log or categories, not 'kmeans'"},
       {{{"calc", "sum"}, {"var2", "x"}},
        "calc wants percent-change, percent, ratio or difference, not 'sum'"},
       {{{"var2", "BIR74"}}, "var2 needs calc"},

@@ -21,5 +21,6 @@ std::vector<double> HeadTailBreaks(const BreaksInput& in);
 std::vector<double> MaxGapBreaks(const BreaksInput& in);
 std::vector<double> BoxBreaks(const BreaksInput& in);
 std::vector<double> LogBreaks(const BreaksInput& in);
+std::vector<double> CategoryBreaks(const BreaksInput& in);
 
 }  // namespace vuma::render::methods
