@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "tools/host_ui.h"
 #include "tools/options.h"
@@ -158,6 +160,20 @@ void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLo
   }
   HostUi::CountHeldBack();
   if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
+}
+
+void CopySideFiles(const std::string& fromMap, const std::string& toMap) {
+  const std::pair<std::string, std::string> files[] = {
+      {IdentifierTable::PathBeside(fromMap), IdentifierTable::PathBeside(toMap)},
+      {CrsFilePath(fromMap), CrsFilePath(toMap)},
+  };
+  for (const auto& [from, to] : files) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in || SameFile(from, to) || from == to) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    WriteText(to, text.str());
+  }
 }
 
 std::string SystemReason() {

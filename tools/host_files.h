@@ -44,6 +44,11 @@ void WriteText(const std::string& path, const std::string& text);
 // import or join it).
 void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
 
+// Copies the files that go with a map (its table of identifiers and its coordinate system)
+// from beside `fromMap` to beside `toMap`, each written whole; nothing when they are the same
+// place or the map has none.
+void CopySideFiles(const std::string& fromMap, const std::string& toMap);
+
 // ": " and the system's reason of the first file operation that failed since
 // vuma::ClearFileError, or nothing when none did.
 std::string SystemReason();

@@ -5,6 +5,7 @@
 #include "tools/host_files.h"
 #include "vumamap/render/number_text.h"
 #include "vumamap/render/map_facts.h"
+#include "vumamap/render/map_projection.h"
 
 namespace vuma::cli {
 
@@ -21,6 +22,21 @@ int RunInfo(const Options& o) {
                 thematic.Data().IsTextMapUsed() ? "map file" : "compiled map file");
   std::printf("map\t%s\n", map.GetName().ToUtf8().c_str());
   std::printf("longitude and latitude\t%s\n", map.IsLongLat() ? "yes" : "no");
+  if (const render::MapProjection* system = thematic.MapSystem())
+    std::printf("coordinate system\t%s\n", system->Name().c_str());
+  const IdentifierTable& ids = thematic.Identifiers();
+  for (int level = 1; level < map.GetNumMapLevels(); ++level) {
+    int count = 0;
+    const std::string* example = nullptr;
+    for (const IdentifierEntry& e : ids.Entries()) {
+      if (e.level != level) continue;
+      if (example == nullptr) example = &e.text;
+      ++count;
+    }
+    if (count > 0)
+      std::printf("identifiers of level %d\t%d from the source, e.g. %s\n", level, count,
+                  example->c_str());
+  }
   for (int i = 0; i < map.GetNumMapLevels(); ++i)
     std::printf("level %d\t%s\n", i, map.GetLevelName(i).ToUtf8().c_str());
   for (const auto& [depth, count] : f.areasPerDepth)

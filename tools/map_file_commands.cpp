@@ -31,6 +31,7 @@ int RunCompile(const Options& o) {
   vuma::ClearFileError();
   if (!map.Map().SaveMpc(CVUMAString(CString(output))))
     throw Failure("cannot write " + output + SystemReason(), ErrorKind::kCannotWrite);
+  CopySideFiles(path, output);
   std::printf("%s\n", output.c_str());
   return 0;
 }

@@ -1589,6 +1589,13 @@ class ProjectionTest(Workspace):
         r = run("hit", projected, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout.split("\t")[1].strip(), "Wake")
+        # A compiled copy elsewhere takes the system with it.
+        os.mkdir(self.path("copy"))
+        copy = self.path("copy/other.mpc")
+        self.assertEqual(run("compile", projected, "-o", copy, "-q").returncode, 0)
+        r = run("hit", copy, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.split("\t")[1].strip(), "Wake")
         # Without its coordinate system the map says why, in one line, and finds nothing.
         os.remove(self.path("projected.prj"))
         r = run("hit", projected, "--lonlat", "%.5f" % lon, "%.5f" % lat, "-q")

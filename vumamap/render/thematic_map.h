@@ -210,6 +210,8 @@ class VUMAMAP_API ThematicMap {
   // load), or its codes where the source gave none: "06 037", "48453", "37 1".
   std::string Identifier(const CMapOb& area) const;
   const IdentifierTable& Identifiers() const { return m_identifiers; }
+  // The coordinate system kept beside a projected map, or nullptr.
+  const MapProjection* MapSystem() const { return m_mapSystem.get(); }
 
   // How the values of the theme applied are written (ShowLegend), and an area's value so.
   const ValueText& Values() const { return m_values; }
