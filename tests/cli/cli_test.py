@@ -866,6 +866,45 @@ class SignalTest(Workspace):
                 with open(self.path("out.mpc")) as f:
                     self.assertEqual(f.read(), "earlier")
 
+    def test_a_signal_while_a_join_writes_leaves_no_scratch_folder(self):
+        table = self.path("t.csv")
+        with open(table, "w") as f:
+            f.write("K,V\n" + "".join(f"{u + 1},{u}\n" for u in range(400)))
+        out = self.path("joined")
+        os.mkdir(out)
+
+        def scratch():
+            return [n for n in os.listdir(out) if n.startswith(".vumamap-")]
+
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(sig=sig):
+                code = None
+                for _ in range(5):
+                    p = subprocess.Popen([VUMAMAP, "join", self.big_map, table, "-o",
+                                          os.path.join(out, "j.mdf"), "--key", "K"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                    while p.poll() is None and not scratch():
+                        time.sleep(0.001)
+                    if p.poll() is None:
+                        p.send_signal(signal.SIGSTOP)
+                        if scratch():
+                            p.send_signal(sig)
+                            p.send_signal(signal.SIGCONT)
+                            if sig == signal.SIGINT:  # a second Ctrl-C ends the run
+                                time.sleep(0.05)
+                                if p.poll() is None:
+                                    p.send_signal(sig)
+                            p.communicate(timeout=60)
+                            code = p.returncode
+                            break
+                        p.send_signal(signal.SIGCONT)
+                    p.communicate()
+                self.assertIsNotNone(code, "the write never was in progress when looked at")
+                if sig != signal.SIGINT:
+                    self.assertEqual(code, -sig)
+                self.assertEqual(scratch(), [])
+                self.assertEqual(temporary_files(out), [])
+
     def test_a_later_save_removes_what_kill_9_left(self):
         self.assertEqual(self.signal_during_save(signal.SIGKILL), -signal.SIGKILL)
         self.assertEqual(len(temporary_files(self.dir)), 1)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "vumamap/import/internal/code_table.h"
 #include "vumamap/import/internal/paths.h"
@@ -91,11 +92,15 @@ void RemoveAbandonedScratch(const fs::path& folder) {
 // The scratch folders beside the targets, removed with what they still hold when it ends.
 class Scratch {
  public:
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
   ~Scratch() {
     for (const auto& [folder, scratch] : m_folders) {
       std::error_code error;
       fs::remove_all(scratch, error);
     }
+    for (int entry : m_entries) DropPendingTemporaryPath(entry);
   }
 
   // Where a target is written first: its name in the scratch folder beside it.
@@ -110,7 +115,12 @@ class Scratch {
       for (int attempt = 0;; ++attempt) {
         scratch = folder / (kScratchPrefix + std::to_string(::getpid()) + "-" +
                             std::to_string(attempt));
-        if (fs::create_directory(scratch, error)) break;
+        const int entry = AddPendingTemporaryPath(scratch.string());
+        if (fs::create_directory(scratch, error)) {
+          m_entries.push_back(entry);
+          break;
+        }
+        DropPendingTemporaryPath(entry);
         if (error || attempt == 100)
           throw ImportError("cannot write in the folder " + folder.string() +
                             (error ? ": " + error.message() : std::string()),
@@ -118,11 +128,18 @@ class Scratch {
       }
       found = m_folders.emplace(folder.string(), scratch.string()).first;
     }
-    return (fs::path(found->second) / fs::path(target).filename()).string();
+    return Track((fs::path(found->second) / fs::path(target).filename()).string());
+  }
+
+  // Has a signal that ends the process remove the scratch file as well; returns its path.
+  std::string Track(const std::string& path) {
+    m_entries.push_back(AddPendingTemporaryPath(path));
+    return path;
   }
 
  private:
   std::map<std::string, std::string> m_folders;
+  std::vector<int> m_entries;  // for RemovePendingTemporaryFiles, -1 where the table was full
 };
 
 }  // namespace
@@ -226,7 +243,8 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     map.SaveMdf(CVUMAString(CString(path)));
     messages.Check(outputs.data);
     moves.emplace_back(
-        (fs::path(path).parent_path() / fs::path(dataCompiled).filename()).string(), dataCompiled);
+        scratch.Track((fs::path(path).parent_path() / fs::path(dataCompiled).filename()).string()),
+        dataCompiled);
     moves.emplace_back(path, outputs.data);
     done += 2;
   }

@@ -241,13 +241,20 @@ int FirstFileError() { return t_firstError; }
 void ClearFileError() { t_firstError = 0; }
 
 void RemovePendingTemporaryFiles() noexcept {
-  for (TempSlot& slot : g_tempSlots) {
-    int expected = kHeld;
-    if (!slot.state.compare_exchange_strong(expected, kRemoving)) continue;
-    ::unlink(slot.path);
-    slot.state.store(kHeld);
+  // Files first, then the folders they were in; each call fails harmlessly on the other kind.
+  for (int (*remove)(const char*) : {::unlink, ::rmdir}) {
+    for (TempSlot& slot : g_tempSlots) {
+      int expected = kHeld;
+      if (!slot.state.compare_exchange_strong(expected, kRemoving)) continue;
+      remove(slot.path);
+      slot.state.store(kHeld);
+    }
   }
 }
+
+int AddPendingTemporaryPath(const std::string& path) { return RegisterTemp(path); }
+
+void DropPendingTemporaryPath(int entry) { ReleaseTemp(entry); }
 
 }  // namespace vuma
 

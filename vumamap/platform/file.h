@@ -142,6 +142,12 @@ VUMAMAP_API void ClearFileError();
 // are covered; what more there are is left to the removal by the next save of its target.
 VUMAMAP_API void RemovePendingTemporaryFiles() noexcept;
 
+// Has RemovePendingTemporaryFiles remove `path` as well, a file or a folder (emptied of the
+// paths added with it): a host's scratch files and their folder. Returns the entry to drop
+// once the path is gone or kept, -1 when the table is full.
+VUMAMAP_API int AddPendingTemporaryPath(const std::string& path);
+VUMAMAP_API void DropPendingTemporaryPath(int entry);
+
 // Raises CFileException unless a new file may take the place of `target` as CFile's new files
 // take it: there is none, or a regular file that the caller may write (through a link: the
 // file the link leads to).
