@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "vumamap/platform/internal/worker_team.h"
+
 namespace vuma {
 
 namespace {
@@ -29,6 +31,16 @@ struct Pass {
   int index;
 };
 
+// Runs task(i) for i from 0 to n - 1 on the team, in slices.
+template <class Task>
+void Slices(WorkerTeam& team, std::size_t n, Task task) {
+  const std::size_t slices = std::min(n, static_cast<std::size_t>(team.Size()) * 8);
+  if (slices == 0) return;
+  team.Run(slices, [&](std::size_t s) {
+    for (std::size_t i = n * s / slices; i < n * (s + 1) / slices; ++i) task(i);
+  });
+}
+
 int DistinctPoints(const CPoint* p, int n) {
   int distinct = 0;
   for (int i = 0; i < n && distinct < 3; ++i) {
@@ -47,10 +59,22 @@ SharedArcs::SharedArcs(const std::vector<const CPolygon*>& rings)
     while (n > 1 && p[n - 1] == p[0]) --n;
     m_sizes[r] = n;
   }
-  const std::vector<std::vector<char>> junction = FindJunctions();
+  WorkerTeam team(ThreadCount());
+  const std::vector<std::vector<char>> junction = FindJunctions(team);
+  // The start of every ring without junctions: its least point.
+  std::vector<int> least(rings.size(), 0);
+  Slices(team, rings.size(), [&](std::size_t r) {
+    if (!junction[r].empty()) return;
+    const CPoint* p = rings[r]->GetData();
+    unsigned long long best = ~0ULL;
+    for (int i = 0; i < m_sizes[r]; ++i) {
+      const unsigned long long k = Key(p[i]);
+      if (k < best) best = k, least[r] = i;
+    }
+  });
   for (int r = 0; r < NumRings(); ++r) {
     if (DistinctPoints(Ring(r).GetData(), RingSize(r)) >= 3)
-      CutRing(r, junction[static_cast<std::size_t>(r)]);
+      CutRing(r, junction[static_cast<std::size_t>(r)], least[static_cast<std::size_t>(r)]);
   }
   m_index.clear();
 }
@@ -73,14 +97,13 @@ void SharedArcs::CopyPoints(const Arc& arc, std::vector<CPoint>& out) const {
   }
 }
 
-std::vector<std::vector<char>> SharedArcs::FindJunctions() const {
+std::vector<std::vector<char>> SharedArcs::FindJunctions(WorkerTeam& team) const {
   const int nRings = NumRings();
   std::vector<Box> boxes(static_cast<std::size_t>(nRings));
-  std::vector<int> order;
-  for (int r = 0; r < nRings; ++r) {
-    const CPoint* p = Ring(r).GetData();
-    const int n = RingSize(r);
-    if (n == 0) continue;
+  Slices(team, boxes.size(), [&](std::size_t r) {
+    const CPoint* p = m_rings[r]->GetData();
+    const int n = m_sizes[r];
+    if (n == 0) return;
     Box b{p[0].x, p[0].y, p[0].x, p[0].y};
     for (int i = 1; i < n; ++i) {
       b.x0 = std::min(b.x0, p[i].x);
@@ -88,8 +111,11 @@ std::vector<std::vector<char>> SharedArcs::FindJunctions() const {
       b.y0 = std::min(b.y0, p[i].y);
       b.y1 = std::max(b.y1, p[i].y);
     }
-    boxes[static_cast<std::size_t>(r)] = b;
-    order.push_back(r);
+    boxes[r] = b;
+  });
+  std::vector<int> order;
+  for (int r = 0; r < nRings; ++r) {
+    if (RingSize(r) > 0) order.push_back(r);
   }
   // Where each ring's extent overlaps another's: only there can the two share points.
   std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -148,7 +174,7 @@ std::vector<std::vector<char>> SharedArcs::FindJunctions() const {
   return junction;
 }
 
-void SharedArcs::CutRing(int ring, const std::vector<char>& junction) {
+void SharedArcs::CutRing(int ring, const std::vector<char>& junction, int least) {
   const int n = RingSize(ring);
   const CPoint* p = Ring(ring).GetData();
   std::vector<int> cuts;
@@ -158,10 +184,6 @@ void SharedArcs::CutRing(int ring, const std::vector<char>& junction) {
   if (cuts.empty()) {
     // One closed arc, started at its least point and run toward the lesser neighbour, so
     // that a ring with the same points (an enclave and the hole it fills) finds the same.
-    int least = 0;
-    for (int i = 1; i < n; ++i) {
-      if (Key(p[i]) < Key(p[least])) least = i;
-    }
     Arc arc{ring, least, n + 1, false, true};
     arc.reversed = Key(p[(least + n - 1) % n]) < Key(p[(least + 1) % n]);
     AddUse(ring, arc);

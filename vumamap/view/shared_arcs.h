@@ -14,6 +14,8 @@
 
 namespace vuma {
 
+class WorkerTeam;
+
 // One arc: `count` points of one ring's drawing points (repeated closing points left out),
 // from index `start` on, wrapping around the ring's end, read backward when `reversed`. Its
 // first and last points are junctions; a closed arc (its ring has no junction) starts and
@@ -38,7 +40,7 @@ class VUMAMAP_API SharedArcs {
   // rings that pass through them do not all share the same two neighbours; only rings whose
   // extents overlap are compared, so a point no other ring comes near costs one test of its
   // ring's neighbours' extents. O(n log n) in the points shared by overlapping extents, linear
-  // in the others.
+  // in the others; the extents and the closed rings' starts on the library's worker threads.
   explicit SharedArcs(const std::vector<const CPolygon*>& rings);
 
   int NumRings() const { return static_cast<int>(m_rings.size()); }
@@ -68,8 +70,9 @@ class VUMAMAP_API SharedArcs {
     }
   };
 
-  std::vector<std::vector<char>> FindJunctions() const;
-  void CutRing(int ring, const std::vector<char>& junction);
+  std::vector<std::vector<char>> FindJunctions(WorkerTeam& team) const;
+  // `least`: for a ring without junctions, the index of its least point.
+  void CutRing(int ring, const std::vector<char>& junction, int least);
   void AddUse(int ring, Arc arc);
 
   std::vector<const CPolygon*> m_rings;
