@@ -21,6 +21,7 @@ int RunJoin(const Options& o) {
   try {
     jo.keys = import::SplitNames(o.keys);
     if (!o.vars.empty()) jo.vars = import::SplitNames(o.vars);
+    if (!o.categories.empty()) jo.categories = import::SplitNames(o.categories);
   } catch (const import::ImportError& e) {
     throw UsageError(e.what());
   }
@@ -41,6 +42,10 @@ int RunJoin(const Options& o) {
   }();
   import::Outputs outputs;
   outputs.data = o.output;
+  if (!result.categories.Empty()) {
+    outputs.categories = CategoryTable::PathBeside(o.output);
+    outputs.categoryLabels = result.categories;
+  }
   const std::vector<std::string> files = import::OutputFiles(*result.map, result.data.get(), outputs);
   for (const std::string& file : files) RefuseToOverwrite(file, {mapPath, table});
   ItemProgress progress("Writing " + o.output);

@@ -1213,6 +1213,26 @@ class ImportTest(Workspace):
         self.assertIn("Cedar (B 3): Bravo", titles)
         self.assertIn("Birch (A 7): Alfa", titles)
 
+    def test_join_makes_a_text_column_categories(self):
+        r = run("import", self.source, "-o", self.path("c.map"), "--levels",
+                "State=STATE,County=COUNTY", "--name", "NAME")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+            f.write("STATE,COUNTY,RATE,PARTY\nA,3,1.5,Whig \nA,7,2,Tory\nB,3,3,Whig\n")
+        r = run("join", self.path("c.map"), self.path("t.csv"), "-o", self.path("t.mdf"),
+                "--key", "STATE,COUNTY", "--categories", "PARTY")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.path("t.categories.tsv"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "variable\tcode\tlabel\nPARTY\t1\tWhig\nPARTY\t2\tTory\n")
+        r = run("legend", self.path("t.mdf"), "--var", "PARTY", "--method", "categories")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([(row["range"], row["count"]) for row in legend_rows(r.stdout)],
+                         [("Whig", 2), ("Tory", 1)])
+        r = run("join", self.path("c.map"), self.path("t.csv"), "-o", self.path("u.mdf"),
+                "--key", "STATE,COUNTY", "--categories", "STATE")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("the column STATE is a key or a variable, not categories", r.stderr)
+
     def test_beyond_seven_categories_the_six_largest_and_other(self):
         def square(x):
             return {"type": "Polygon", "coordinates": [

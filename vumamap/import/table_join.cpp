@@ -176,6 +176,7 @@ std::string NameText(const CMapOb* area) {
 struct TableColumns {
   std::vector<int> keys;
   std::vector<int> vars;
+  std::size_t categories = 0;  // the last of vars are categorical
 };
 
 TableColumns ChooseColumns(const internal::Table& table, const JoinOptions& o,
@@ -200,7 +201,9 @@ TableColumns ChooseColumns(const internal::Table& table, const JoinOptions& o,
       columns.vars.push_back(ColumnIndex(table, name, tablePath));
   } else {
     for (std::size_t c = 0; c < table.header.size(); ++c) {
-      if (isKey(static_cast<int>(c))) continue;
+      const bool isCategory = std::find(o.categories.begin(), o.categories.end(),
+                                        table.header[c]) != o.categories.end();
+      if (isKey(static_cast<int>(c)) || isCategory) continue;
       long long numbers = 0;
       long long filled = 0;
       for (const auto& row : table.rows) {
@@ -215,9 +218,16 @@ TableColumns ChooseColumns(const internal::Table& table, const JoinOptions& o,
       else
         report.otherColumns.push_back(table.header[c]);
     }
-    if (columns.vars.empty())
+    if (columns.vars.empty() && o.categories.empty())
       throw ImportError("the table " + tablePath + " has no numeric column besides its keys");
   }
+  for (const std::string& name : o.categories) {
+    const int c = ColumnIndex(table, name, tablePath);
+    if (isKey(c) || std::find(columns.vars.begin(), columns.vars.end(), c) != columns.vars.end())
+      throw ImportError("the column " + name + " is a key or a variable, not categories");
+    columns.vars.push_back(c);
+  }
+  columns.categories = o.categories.size();
   if (columns.vars.size() > static_cast<std::size_t>(CVUMAData::kMaxVariables))
     throw ImportError("the table " + tablePath + " gives " + std::to_string(columns.vars.size()) +
                       " variables, more than the " + std::to_string(CVUMAData::kMaxVariables) +
@@ -430,10 +440,41 @@ std::vector<long long> RowsOfAreas(const KeyForm& form,
   return rowOf;
 }
 
-// The records: every area at the depth, in tree order, with its row's values.
+// A categorical column's codes per area (missing for an area without a row or with an empty
+// field), from 1 in order of the number of areas, the largest category first (ties by text);
+// its labels are set in `categories`.
+std::vector<double> CategoryCodes(const internal::Table& table, std::size_t column,
+                                  const std::vector<long long>& rowOf, CategoryTable& categories) {
+  std::vector<std::string> texts(rowOf.size());
+  std::map<std::string, long long> areas;
+  for (std::size_t a = 0; a < rowOf.size(); ++a) {
+    if (rowOf[a] < 0) continue;
+    texts[a] = Trimmed(table.rows[static_cast<std::size_t>(rowOf[a])][column]);
+    if (!texts[a].empty()) ++areas[texts[a]];
+  }
+  std::vector<std::pair<std::string, long long>> order(areas.begin(), areas.end());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& x, const auto& y) { return x.second > y.second; });
+  std::map<std::string, double> code;
+  std::vector<std::string> labels;
+  for (const auto& [text, n] : order) {
+    labels.push_back(text);
+    code[text] = static_cast<double>(labels.size());
+  }
+  categories.Set(table.header[column], std::move(labels));
+  std::vector<double> codes(rowOf.size(), NO_VALUE);
+  for (std::size_t a = 0; a < rowOf.size(); ++a) {
+    if (!texts[a].empty()) codes[a] = code[texts[a]];
+  }
+  return codes;
+}
+
+// The records: every area at the depth, in tree order, with its row's values; the last
+// `nCategories` variables are categorical.
 void BuildRecords(const internal::Table& table, const std::vector<int>& varColumns,
-                  const std::vector<CMapOb*>& areas, const std::vector<long long>& rowOf,
-                  CVUMAData& data, JoinReport& report) {
+                  std::size_t nCategories, const std::vector<CMapOb*>& areas,
+                  const std::vector<long long>& rowOf, CVUMAData& data, JoinReport& report,
+                  CategoryTable& categories) {
   const int nVars = static_cast<int>(varColumns.size());
   data.SetNumVars(nVars);
   data.SetNumVarEntries(nVars + 1);
@@ -442,6 +483,19 @@ void BuildRecords(const internal::Table& table, const std::vector<int>& varColum
     const auto column = static_cast<std::size_t>(varColumns[static_cast<std::size_t>(v)]);
     report.variables.push_back(table.header[column]);
     data.SetVarName(v, CVUMAString(CString(table.header[column])));
+    if (static_cast<std::size_t>(v) + nCategories >= varColumns.size()) {
+      const std::vector<double> codes = CategoryCodes(table, column, rowOf, categories);
+      long long missing = 0;
+      for (std::size_t a = 0; a < areas.size(); ++a) {
+        values[a][static_cast<std::size_t>(v)] = codes[a];
+        missing += codes[a] == NO_VALUE;
+      }
+      data.SetVarDecs(v, 0);
+      report.decimals.push_back(0);
+      report.badNumbers.emplace_back();
+      report.missing.push_back(missing);
+      continue;
+    }
     Tally bad;
     int decimals = 0;
     long long missing = 0;
@@ -517,7 +571,8 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
                       "; nothing written");
 
   result.data = std::make_unique<CVUMAData>();
-  BuildRecords(table, columns.vars, form.areas, rowOf, *result.data, report);
+  BuildRecords(table, columns.vars, columns.categories, form.areas, rowOf, *result.data, report,
+               result.categories);
   // The data file names the map it was joined to.
   result.data->SetMapFile(CVUMAString(CString(internal::WithoutExtension(mapPath))));
   internal::LinkData(map, *result.data, form.depth, map.GetName());

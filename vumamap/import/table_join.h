@@ -16,6 +16,9 @@ struct JoinOptions {
   std::vector<std::string> keys;  // key columns, one per level from the top
   bool byName = false;            // the keys hold area names (any case, blanks around ignored)
   std::vector<std::string> vars;  // the variables; empty: every numeric column not a key
+  // Text columns made categorical variables after the others: codes 1..k, the category of the
+  // most areas first (ties by the text's bytes), their texts in JoinResult::categories.
+  std::vector<std::string> categories;
   char delimiter = 0;             // ',', ';', '\t' or '|'; 0: the one the header line uses most
   char decimal = 0;               // '.' or ','; 0: detected from the values
 };
@@ -55,6 +58,7 @@ struct VUMAMAP_API JoinResult {
   std::unique_ptr<CVUMAMap> map;
   std::unique_ptr<CVUMAData> data;
   JoinReport report;
+  CategoryTable categories;  // the labels of the categorical variables' codes
 };
 
 // Loads the map (a map file, or a compiled map file without its map coordinates, so that the
