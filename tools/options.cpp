@@ -280,10 +280,17 @@ const std::vector<OptionSpec>& OptionTable() {
        "also draw the boundaries of the areas of this upper level,\n"
        "thicker (e.g. states over counties: --borders 1)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--borders", v); }},
-      {"--labels", nullptr, "[value|code]", kDrawOptions,
-       "write each area's name (or value, or identifier) inside it, where it fits",
-       [](Options& o, const std::string& v) { StoreStyle(o, "--labels", v); },
-       "name|value|code"},
+      {"--labels", nullptr, "[value|code|LEVEL]", kDrawOptions,
+       "write each area's name (or value, or identifier) inside it, where it fits;\n"
+       "with a LEVEL above the draw level, the names of that level's areas\n"
+       "over them instead (e.g. states over counties: --labels 1)",
+       [](Options& o, const std::string& v) {
+         if (v.size() == 1 && v[0] >= '0' && v[0] <= '9')
+           o.style.labelLevel = v[0] - '0';
+         else
+           StoreStyle(o, "--labels", v);
+       },
+       "name|value|code|0|1|2|3|4|5|6|7"},
       {"--detail", nullptr, "PX|exact", kDrawOptions,
        "how far a simplified border may stray, in pixels of the page\n"
        "(default: a fifth of a PNG's pixel, 0.25 for SVG and PDF);\n"

@@ -71,6 +71,18 @@ class CairoCanvas : public internal::Canvas {
   void EndGroup() override {}
 
   void Text(const TextBlock& block, const char*) override {
+    if (block.halo) {
+      cairo_save(m_cr);
+      SetColor(m_cr, *block.halo);
+      cairo_set_line_width(m_cr, kHaloWidth);
+      cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+      for (const TextLine& line : block.lines) {
+        cairo_move_to(m_cr, line.x, line.baseline);
+        m_text.LinePath(m_cr, line.text, block.font);
+      }
+      cairo_stroke(m_cr);
+      cairo_restore(m_cr);
+    }
     SetColor(m_cr, block.color);
     for (const TextLine& line : block.lines) {
       cairo_move_to(m_cr, line.x, line.baseline);

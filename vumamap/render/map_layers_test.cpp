@@ -9,6 +9,7 @@
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/render_test_support.h"
 #include "vumamap/render/scene.h"
+#include "vumamap/render/svg_writer.h"
 
 namespace {
 
@@ -47,13 +48,14 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
        "there is no level above them"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+   for (const bool names : {false, true}) {
+    SCOPED_TRACE(std::string(c.name) + (names ? " (names)" : " (borders)"));
     rendertest::Sample s;
     View view;
     view.zoom = c.zoom;
     const std::vector<CMapOb*> areas = s.map.ApplyView(view);
     Style style;
-    style.borders = c.borders;
+    (names ? style.labelLevel : style.borders) = c.borders;
     if (c.refusal) {
       try {
         BuildScene(s.map, areas, style);
@@ -64,10 +66,46 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
       continue;
     }
     const Scene scene = BuildScene(s.map, areas, style);
+    if (names) {
+      ASSERT_EQ(scene.upperLabels.size(), c.drawn);
+      EXPECT_EQ(scene.upperLabels[0].text, c.borders == 1 ? "North Carolina" : "North Carolina SIDS");
+      EXPECT_EQ(scene.upperLabels[0].outline->size(), 6u);
+      continue;
+    }
     ASSERT_EQ(scene.borders.size(), c.drawn);
     EXPECT_EQ(scene.borders[0]->size(), 6u);  // the state's outline: border and islands
     EXPECT_GT(scene.borderWidth, scene.outlineWidth);
+   }
   }
+}
+
+TEST(MapLayers, TheUpperLevelsNamesLieOverTheCountiesInBoldAndEveryLabelHasAHalo) {
+  rendertest::Sample s;
+  Style style;
+  style.labels = LabelText::kName;
+  style.labelLevel = 1;
+  const Scene scene = BuildScene(s.map, s.areas, style);
+  const PageLayout layout = LayoutPage(scene, Page{1000});
+  int states = 0;
+  for (const TextBlock& label : layout.labels) {
+    ASSERT_TRUE(label.halo) << label.text;
+    // Dark text in a light halo, light text in a dark one.
+    EXPECT_NE(*label.halo, label.color) << label.text;
+    if (label.text != "North Carolina") continue;
+    ++states;
+    EXPECT_TRUE(label.font.bold);
+  }
+  EXPECT_EQ(states, 1);
+  EXPECT_GT(layout.labels.size(), 5u);  // and counties' names beside it
+  // The SVG strokes the halo under the glyphs.
+  StringSink sink;
+  RenderSvg(scene, layout, sink);
+  const std::string svg = sink.Bytes();
+  const auto state = svg.find(">North Carolina</text>");
+  ASSERT_NE(state, std::string::npos);
+  const std::string text = svg.substr(svg.rfind("<text", state), state - svg.rfind("<text", state));
+  EXPECT_NE(text.find("paint-order=\"stroke\""), std::string::npos) << text;
+  EXPECT_NE(text.find("stroke=\"#ffffff\""), std::string::npos) << text;
 }
 
 // Whether the page box lies inside the area: points along its edges are in it.

@@ -30,6 +30,8 @@ constexpr COLORREF kSubtitleColor = 0x333333;
 constexpr COLORREF kSourceColor = 0x555555;
 constexpr Font kLabelFont{10, false};
 constexpr COLORREF kLightLabelColor = 0xFFFFFF;  // on dark fills
+constexpr COLORREF kLightHaloColor = 0xFFFFFF;  // round dark text
+constexpr COLORREF kDarkHaloColor = 0x333333;   // round light text
 
 constexpr double kPadding = 10;  // inside the legend's frame
 constexpr double kSwatchWidth = 22;
@@ -195,7 +197,11 @@ COLORREF LabelColor(const SceneArea& area) {
 // The labels of the scene's areas that fit, placed on the map's frame.
 std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, const MapFrame& map) {
   std::vector<LabelRequest> requests;
-  std::vector<const SceneArea*> labelled;
+  std::vector<const SceneArea*> labelled;  // null for an upper level's label
+  for (const Scene::UpperLabel& upper : scene.upperLabels) {
+    requests.push_back({upper.outline.get(), {}, upper.text});
+    labelled.push_back(nullptr);
+  }
   for (const SceneArea& area : scene.areas) {
     if (area.label.empty()) continue;
     // An area with an outline is labelled in it; its rings are those of its sub-areas.
@@ -206,16 +212,24 @@ std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, cons
   }
   std::vector<TextBlock> blocks;
   if (requests.empty()) return blocks;
-  auto block = [&](const std::string& text, COLORREF color) {
-    return shaper.Wrap(text, kLabelFont, color, 0, 0, 0);
+  auto block = [&](const std::string& text, COLORREF color, bool upper) {
+    Font font = kLabelFont;
+    font.bold = upper;
+    return shaper.Wrap(text, font, color, 0, 0, 0);
   };
+  const std::size_t uppers = scene.upperLabels.size();
   const std::vector<Label> labels =
       PlaceLabels(requests, 1 / map.scale, [&](const std::string& text) {
-        const TextBlock b = block(text, kTextColor);
+        // Measured bold when some label is bold: a box no smaller than its text.
+        const TextBlock b = block(text, kTextColor, uppers > 0);
         return TextSize{b.box.width, b.box.height};
       });
   for (const Label& label : labels) {
-    TextBlock b = block(label.text, LabelColor(*labelled[label.request]));
+    const SceneArea* area = labelled[label.request];
+    const COLORREF color = area ? LabelColor(*area) : kTextColor;
+    TextBlock b = block(label.text, color, area == nullptr);
+    // A halo of the other end of the grey scale keeps the text apart from any fill.
+    b.halo = color == kLightLabelColor ? kDarkHaloColor : kLightHaloColor;
     Offset(b, map.PageX(label.x) - b.box.width / 2, map.PageY(label.y) - b.box.height / 2);
     blocks.push_back(std::move(b));
   }

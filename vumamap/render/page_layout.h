@@ -8,6 +8,7 @@
 // is left. Calls Pango through internal/pango_text.h; nothing of Pango shows here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,12 @@ struct TextBlock {
   COLORREF color = 0;
   std::vector<TextLine> lines;  // none: no text
   Rect box;
+  // A halo of this colour around the glyphs (labels, to read over any fill); none: no halo.
+  std::optional<COLORREF> halo;
 };
+
+// The width in pixels of a label's halo, across its stroke.
+constexpr double kHaloWidth = 3;
 
 // Where the map goes: drawing coordinates (x to the right, y from 0 at the top into negative
 // values downward) to the page, at one scale in both directions.

@@ -124,4 +124,9 @@ void TextShaper::ShowLine(cairo_t* cr, const std::string& text, const Font& font
   pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), 0));
 }
 
+void TextShaper::LinePath(cairo_t* cr, const std::string& text, const Font& font) {
+  const LayoutPtr layout(NewLayout(text, font));
+  pango_cairo_layout_line_path(cr, pango_layout_get_line_readonly(layout.get(), 0));
+}
+
 }  // namespace vuma::render::internal

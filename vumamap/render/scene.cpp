@@ -18,6 +18,22 @@ bool HasValue(CVUMAData& data, const CMapOb* area) {
   return v != NO_VALUE && std::isfinite(v);
 }
 
+// Raises SettingError unless `level` lies above the draw level and not above the draw root's:
+// a level whose areas are drawn over the areas drawn (their borders, their names).
+void CheckUpperLevel(CVUMAMap& doc, int level, const char* what) {
+  CMapOb* root = doc.GetDrawRoot();
+  const int lowest = root->GetLevel();
+  const int drawn = doc.GetDrawLevel();
+  if (level >= lowest && level < drawn) return;
+  std::string levels = "there is no level above them";
+  if (lowest + 1 == drawn) levels = "the level must be " + std::to_string(lowest);
+  if (lowest + 1 < drawn)
+    levels = "the level must be from " + std::to_string(lowest) + " to " + std::to_string(drawn - 1);
+  throw SettingError(std::string(what) + " of level " + std::to_string(level) +
+                     " cannot be drawn over the areas of level " + std::to_string(drawn) +
+                     " under '" + root->GetName().ToUtf8() + "': " + levels);
+}
+
 }  // namespace
 
 std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text) {
@@ -92,22 +108,16 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
   }
   if (style.borders >= 0) {
     CMapOb* root = doc.GetDrawRoot();
-    const int lowest = root->GetLevel();
-    const int drawn = doc.GetDrawLevel();
-    if (style.borders < lowest || style.borders >= drawn) {
-      std::string levels = "there is no level above them";
-      if (lowest + 1 == drawn) levels = "the level must be " + std::to_string(lowest);
-      if (lowest + 1 < drawn)
-        levels = "the level must be from " + std::to_string(lowest) + " to " +
-                 std::to_string(drawn - 1);
-      throw SettingError("borders of level " + std::to_string(style.borders) +
-                         " cannot be drawn over the areas of level " + std::to_string(drawn) +
-                         " under '" + root->GetName().ToUtf8() + "': " + levels);
-    }
+    CheckUpperLevel(doc, style.borders, "borders");
     for (CMapOb* upper : AreasAtLevel(root, style.borders)) {
       scene.borders.push_back(outlines.Of(*upper));
       scene.borderAreas.push_back(upper);
     }
+  }
+  if (style.labelLevel >= 0) {
+    CheckUpperLevel(doc, style.labelLevel, "labels");
+    for (CMapOb* upper : AreasAtLevel(doc.GetDrawRoot(), style.labelLevel))
+      scene.upperLabels.push_back({outlines.Of(*upper), upper->GetName().ToUtf8()});
   }
   return scene;
 }

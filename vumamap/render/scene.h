@@ -61,6 +61,12 @@ struct Scene {
   double borderWidth = kDefaultBorderWidth;
   // The simplified rings the areas are drawn by, kept while the scene is; null: every point.
   std::shared_ptr<const SimplifiedRings> detail;
+  // The names of an upper level's areas, written over the areas drawn (states over counties).
+  struct UpperLabel {
+    std::shared_ptr<const Outline> outline;
+    std::string text;
+  };
+  std::vector<UpperLabel> upperLabels;
   // The frames of the insets (ThematicMap::InsetBoxes), each a ring, drawn thin over the areas.
   std::vector<std::shared_ptr<const Outline>> insetFrames;
   COLORREF background = 0x00FFFFFF;
@@ -85,6 +91,9 @@ struct Style {
   // are drawn over the areas; -1 none.
   int borders = -1;
   LabelText labels = LabelText::kNone;
+  // The level, above the draw level and not above the draw root's, whose areas' names are
+  // written over the areas; -1 none.
+  int labelLevel = -1;
 };
 
 // The legend's rows worth showing: its intervals from the first that holds a value to the

@@ -60,6 +60,9 @@ class SvgCanvas : public internal::Canvas {
            Num(block.font.size) + "\"";
       if (block.font.bold) s += " font-weight=\"bold\"";
       if (block.color != 0) s += " fill=\"" + ColorHex(block.color) + "\"";
+      if (block.halo)
+        s += " stroke=\"" + ColorHex(*block.halo) + "\" stroke-width=\"" + Num(kHaloWidth) +
+             "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
       Put(s + ">" + XmlEscape(line.text) + "</text>\n");
     }
   }

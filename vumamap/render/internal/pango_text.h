@@ -39,6 +39,8 @@ class VUMAMAP_API TextShaper {
   // Draws one line on the Cairo context this shaper was made for, its baseline starting at
   // the current point.
   void ShowLine(cairo_t* cr, const std::string& text, const Font& font);
+  // Adds the outline of the line's glyphs to the current path, from the current point.
+  void LinePath(cairo_t* cr, const std::string& text, const Font& font);
 
  private:
   PangoLayout* NewLayout(const std::string& text, const Font& font);
