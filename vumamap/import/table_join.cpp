@@ -335,6 +335,13 @@ std::string IdentifierAt(const IdentifierTable& table, const CAreaStruct& code, 
   return text != nullptr ? *text : std::to_string(code.GetCode(level - 1));
 }
 
+// An area's identifiers, level by level, as its source wrote them.
+std::string IdentifiersOf(const IdentifierTable& table, const CAreaStruct& code, int depth) {
+  std::string text;
+  for (int l = 1; l <= depth; ++l) text += (l > 1 ? " " : "") + IdentifierAt(table, code, l);
+  return text;
+}
+
 // One key for the deepest areas: their own identifiers when these are unique on their own
 // (GEOID), or the full code, every level's identifier written one after another ("06037").
 KeyForm DeepestForm(CVUMAMap& map, const IdentifierTable& table, bool fullCode,
@@ -382,16 +389,14 @@ KeyForm DeepestForm(CVUMAMap& map, const IdentifierTable& table, bool fullCode,
 
 // The form of the keys that matches the most rows: level by level, or for one key on a map of
 // several levels also the deepest level's identifiers alone and the full code.
-KeyForm ChooseForm(CVUMAMap& map, const std::string& mapPath, const JoinOptions& o,
+KeyForm ChooseForm(CVUMAMap& map, const std::string& mapPath, const IdentifierTable& table,
+                   const JoinOptions& o,
                    const std::vector<std::optional<std::vector<std::string>>>& rows) {
   const int depth = static_cast<int>(o.keys.size());
   if (depth > DeepestLevel(&map))
     throw ImportError("the table gives " + std::to_string(depth) + " keys, but the map " +
                       mapPath + " has " + std::to_string(DeepestLevel(&map)) + " levels");
   if (o.byName) return NameForm(map, depth, rows);
-  IdentifierTable table;
-  std::string error;
-  if (!table.Read(CodeTablePath(mapPath), error)) throw ImportError(error);
   std::vector<NumberedValue> identifiers;
   for (const IdentifierEntry& e : table.Entries())
     identifiers.push_back({e.level, e.parentCodes, e.text, e.code});
@@ -405,7 +410,7 @@ KeyForm ChooseForm(CVUMAMap& map, const std::string& mapPath, const JoinOptions&
 }
 
 // Each area's row under the form; what does not meet goes to the report.
-std::vector<long long> RowsOfAreas(const KeyForm& form,
+std::vector<long long> RowsOfAreas(const KeyForm& form, const IdentifierTable& table,
                                    const std::vector<std::optional<std::vector<std::string>>>& rows,
                                    JoinReport& report) {
   std::vector<long long> rowOf(form.areas.size(), -1);
@@ -435,7 +440,7 @@ std::vector<long long> RowsOfAreas(const KeyForm& form,
   for (std::size_t a = 0; a < form.areas.size(); ++a) {
     if (rowOf[a] < 0)
       report.areasWithoutRow.Add("'" + form.areas[a]->GetName().ToUtf8() + "' (" +
-                                 form.areas[a]->GetArea().GetAreasStr().ToUtf8() + ")");
+                                 IdentifiersOf(table, form.areas[a]->GetArea(), form.depth) + ")");
   }
   return rowOf;
 }
@@ -554,13 +559,16 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
   CVUMAMap& map = *result.map;
   LoadMap(map, mapPath);
   const auto rows = RowKeys(table, columns.keys);
-  const KeyForm form = ChooseForm(map, mapPath, o, rows);
+  IdentifierTable identifiers;
+  std::string error;
+  if (!identifiers.Read(CodeTablePath(mapPath), error)) throw ImportError(error);
+  const KeyForm form = ChooseForm(map, mapPath, identifiers, o, rows);
   report.level = form.depth;
   report.levelName = map.GetLevelName(form.depth).ToUtf8();
   report.keyForm = form.text;
   report.withoutAccents = form.withoutAccents;
   report.nearMisses = form.nearMisses;
-  const std::vector<long long> rowOf = RowsOfAreas(form, rows, report);
+  const std::vector<long long> rowOf = RowsOfAreas(form, identifiers, rows, report);
   if (report.matched == 0)
     throw ImportError("no row of " + tablePath + " names an area of " + mapPath + " at level " +
                       std::to_string(form.depth) + " (" + report.levelName + "): " +
