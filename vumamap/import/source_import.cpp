@@ -348,6 +348,10 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
       break;
     }
     ++index;
+    // A reader that fails on a feature's geometry (a truncated shapefile, say) still hands
+    // the feature out, without its geometry: not a feature without one.
+    if (CPLGetLastErrorType() >= CE_Failure)
+      throw ImportError(gdal.WithLastError(report.source + ": cannot read " + FeatureText(index)));
     AddFeature(*feature, index, plan, reader, builder, featureKeys, report);
   }
   report.features = index;

@@ -477,6 +477,19 @@ TEST(SourceImportErrors, RefusesWhatIsNoPolygonSource) {
   }
 }
 
+TEST(SourceImportErrors, ATruncatedShapefileFailsWithTheReadersReason) {
+  TempDir dir;
+  importtest::WriteSource("ESRI Shapefile", dir.Path("c.shp"), Counties(4326));
+  const auto size = std::filesystem::file_size(dir.Path("c.shp"));
+  std::filesystem::resize_file(dir.Path("c.shp"), size - 24);
+  try {
+    const ImportResult r = vuma::import::Import(dir.Path("c.shp"), CountyLevels());
+    ADD_FAILURE() << "imported " << r.report.features << " features";
+  } catch (const ImportError& e) {
+    EXPECT_NE(std::string(e.what()).find(": cannot read feature"), std::string::npos) << e.what();
+  }
+}
+
 // A pipe would block the open until a writer comes: a writer comes and goes every second,
 // so that a reader that waits fails the test instead of hanging it.
 TEST(SourceImportErrors, ReadsOnlyRegularFilesAndFolders) {
