@@ -99,7 +99,6 @@ const std::vector<Command>& Commands() {
        "for a map 2,000 pixels wide.\n",
        kOutputOption | kOutputRequired | kThemeOptions | kViewOptions | kProjectOption, 1, 1,
        "no file given", RunHtml},
-#ifdef VUMAMAP_HAVE_IMPORT
       {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",
        "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"
        "                      [--vars A,B,...] [--project CRS] [--data OUT.mdf] [--compile]\n"
@@ -124,7 +123,6 @@ const std::vector<Command>& Commands() {
        "area, areas without a row, duplicate keys and fields that are not numbers.\n",
        kOutputOption | kOutputRequired | kJoinOptions | kVarsOption, 2, 2, "wants MAP CSV",
        RunJoin},
-#endif
   };
   return commands;
 }

@@ -1,6 +1,7 @@
 // The handlers of the host's commands, as the command table names them. Each loads its file
-// through the render component's thematic map, then draws, prints or writes; import and join
-// (when the import component is built) go through the import component.
+// through the render component's thematic map, then draws, prints or writes; serve and html
+// go through the web component, import and join through the import component, and say what
+// to install when their component was left out (missing_commands.cpp).
 #pragma once
 
 #include "tools/options.h"
@@ -17,9 +18,7 @@ int RunPalettes(const Options& o);
 int RunMethods(const Options& o);
 int RunServe(const Options& o);
 int RunHtml(const Options& o);
-#ifdef VUMAMAP_HAVE_IMPORT
 int RunImport(const Options& o);
 int RunJoin(const Options& o);
-#endif
 
 }  // namespace vuma::cli

@@ -1110,7 +1110,7 @@ class FileCommandsTest(Workspace):
 
 
 def has_import():
-    return "\n  import " in run("--help").stdout
+    return "left out" not in run("import", "-o", "x.map", "none.geojson").stderr
 
 
 def write_counties(path, features=None):

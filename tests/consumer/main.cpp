@@ -1,19 +1,23 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
 // utility types through the installed umbrella header, and the render, web and import
-// components through their own headers, down to a PNG drawn through Cairo.
+// components it was built with through their own headers, down to a PNG drawn through Cairo.
 #include <cstdio>
 #include <memory>
 
+#include "vumamap/vumamap.h"
+#ifdef CONSUMER_HAS_RENDER
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/cairo_writer.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/palettes.h"
-#include "vumamap/vumamap.h"
+#endif
 #ifdef CONSUMER_HAS_IMPORT
 #include "vumamap/import/import.h"
 #endif
+#ifdef CONSUMER_HAS_WEB
 #include "vumamap/web/page_assets.h"
 #include "vumamap/web/setting_params.h"
+#endif
 
 int main() {
   std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVUMAMap"));
@@ -32,18 +36,22 @@ int main() {
     std::fputs("the area code does not work\n", stderr);
     return 1;
   }
+#ifdef CONSUMER_HAS_RENDER
   const auto codes = vuma::render::ParseCodes("37 1");
   if (!codes || vuma::render::CodesText(*codes) != "37 1" ||
       vuma::render::ColorHex(0x0000FF) != "#ff0000") {
     std::fputs("the render component does not work\n", stderr);
     return 1;
   }
+#endif
+#ifdef CONSUMER_HAS_WEB
   const vuma::web::PageAsset* page = vuma::web::FindPageAsset("/");
   if (!page || page->body.find("viewer.js") == std::string_view::npos ||
       vuma::web::ParseSetting({{"intervals", "3"}}, {}).theme.intervals != 3) {
     std::fputs("the web component does not work\n", stderr);
     return 1;
   }
+#endif
 #ifdef CONSUMER_HAS_IMPORT
   const auto levels = vuma::import::ParseLevels("State=STATEFP:NAME, COUNTYFP");
   if (levels.size() != 2 || levels[0].nameField != "NAME" || levels[1].level != "COUNTYFP" ||
@@ -52,6 +60,7 @@ int main() {
     return 1;
   }
 #endif
+#ifdef CONSUMER_HAS_RENDER
   vuma::render::Scene scene;
   scene.title = "A page without a map";
   vuma::render::StringSink png;
@@ -61,6 +70,7 @@ int main() {
     std::fputs("the render component cannot draw\n", stderr);
     return 1;
   }
+#endif
   std::printf("consumer ok: %s\n", d2txt(1234.5, 1, L',', L'.').ToUtf8().c_str());
   return 0;
 }

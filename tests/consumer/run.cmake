@@ -4,7 +4,8 @@
 # -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... and optionally -DCONSUMER_FLAGS=... (compiler
 # flags of the consumer, such as its sanitizers), -DINSTALLED_HOST=bin/vumamap (the host's
 # place in the prefix, when it was built) and -DPYTHON=... (the interpreter that imports the
-# installed Python module, when it was built).
+# installed Python module, when it was built) and -DCOMPONENTS=render,web,... (the components
+# built, which the consumer asks for).
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 RESULT_VARIABLE rc)
@@ -50,6 +51,7 @@ file(WRITE ${WORK_DIR}/all_headers.cpp "${all_headers}")
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
                         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
                         -DALL_HEADERS=${WORK_DIR}/all_headers.cpp
+                        "-DVUMAMAP_COMPONENTS=${COMPONENTS}"
                         "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}" RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configuring the consumer failed")
