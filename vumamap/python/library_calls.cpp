@@ -98,7 +98,8 @@ void RegisterErrors(py::module_& m) {
 
 void WarnAll(const Messages& messages) {
   for (const auto& [text, type] : messages) {
-    if (PyErr_WarnEx(g_libraryWarning.ptr(), OneLineText(text).c_str(), 1) != 0)
+    // Said of the caller of the package's function that made the call.
+    if (PyErr_WarnEx(g_libraryWarning.ptr(), OneLineText(text).c_str(), 2) != 0)
       throw py::error_already_set();
   }
 }
