@@ -1237,7 +1237,7 @@ class ImportTest(Workspace):
         def square(x):
             return {"type": "Polygon", "coordinates": [
                 [[x, 35], [x, 36], [x + 1, 36], [x + 1, 35], [x, 35]]]}
-        kinds = ["k0", "k0"] + [f"k{i}" for i in range(8, 0, -1)]
+        kinds = ["k9", "k9"] + [f"k{i}" for i in range(8, 0, -1)]  # k9 the largest
         write_counties(self.source, [("A", kind, i + 1, f"n{i}", i, square(-90 + i))
                                      for i, kind in enumerate(kinds)])
         r = run("import", self.source, "-o", self.path("k.map"), "--code", "COUNTY",
@@ -1247,7 +1247,7 @@ class ImportTest(Workspace):
         self.assertEqual(r.returncode, 0, r.stderr)
         rows = legend_rows(r.stdout)
         self.assertEqual([(row["range"], row["count"]) for row in rows],
-                         [("k0", 2), ("k1", 1), ("k2", 1), ("k3", 1), ("k4", 1), ("k5", 1),
+                         [("k9", 2), ("k1", 1), ("k2", 1), ("k3", 1), ("k4", 1), ("k5", 1),
                           ("Other", 3)])
         self.assertEqual(len({row["color"] for row in rows}), 7)
 

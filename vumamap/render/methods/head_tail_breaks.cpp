@@ -15,7 +15,8 @@ constexpr double kHeadShare = 0.4;
 }  // namespace
 
 std::vector<double> HeadTailBreaks(const BreaksInput& in) {
-  // The head of sorted values is always a suffix: only where it starts moves.
+  // The head of sorted values is always a suffix: only where it starts moves. A head of one
+  // value ends the loop.
   const std::vector<double>& v = in.sorted;
   std::vector<double> breaks;
   std::size_t start = 0;
@@ -27,7 +28,7 @@ std::vector<double> HeadTailBreaks(const BreaksInput& in) {
     std::size_t head = start;
     while (head < v.size() && !(v[head] > mean)) ++head;
     const auto inHead = static_cast<double>(v.size() - head);
-    if (!(inHead / n <= kHeadShare) || v.size() - head < 2) break;
+    if (!(inHead / n <= kHeadShare)) break;
     start = head;
   }
   return breaks;

@@ -13,6 +13,8 @@ TEST(HeadTailBreaks, SplitAtTheMeansOfTheHeads) {
   ExpectLows({1, 225.0 / 13, 170.0 / 3}, Lows("headtail", v, 5));
   // The number asked for plays no part.
   EXPECT_EQ(Lows("headtail", v, 5), Lows("headtails", v, 2));
+  // A value on the mean is no part of the head: 3 and 7 (a third) go on, 7 alone (half) stops.
+  ExpectLows({0, 2, 5}, Lows("headtail", {0, 0, 0, 2, 3, 7}, 5));
   // A head of more than 40 % stops after the first mean: 1, 2 | 9, 10 (half above 5.5).
   ExpectLows({1, 5.5}, Lows("headtail", {1, 2, 9, 10}, 5));
 }

@@ -9,6 +9,8 @@ namespace vuma::render::test {
 namespace {
 
 TEST(PrettyBreaks, AreRsPrettyBreaksInsideTheRange) {
+  // pretty(c(0.7, 15), 5): a cell of about 3 rounds up to 5, not down to 2.
+  ExpectLows({0.7, 5, 10}, Lows("pretty", {0.7, 15}, 5));
   // pretty(c(1, 100), 5): 0 20 40 60 80 100.
   ExpectLows({1, 20, 40, 60, 80}, Lows("pretty", {1, 37, 100}, 5));
   // pretty(c(248, 21588), 5): 0 5000 ... 25000.
