@@ -96,8 +96,11 @@ const std::vector<Command>& Commands() {
        "the count), pointing at an area, clicking into an area, zooming out, the wheel and\n"
        "dragging. The other controls (second variable and calculation, method, bounds,\n"
        "scheme, colours, reverse, draw level) need 'vumamap serve'. The points are kept\n"
-       "for a map 2,000 pixels wide.\n",
-       kOutputOption | kOutputRequired | kThemeOptions | kViewOptions | kProjectOption, 1, 1,
+       "for a map 2,000 pixels wide. The title, subtitle, source, legend title, outline,\n"
+       "borders and labels are those render draws; --embed writes a page that fills the\n"
+       "width of its container (an iframe, a column of an article), without controls.\n",
+       kOutputOption | kOutputRequired | kThemeOptions | kViewOptions | kStyleOptions |
+           kDrawOptions | kEmbedOption | kProjectOption, 1, 1,
        "no file given", RunHtml},
       {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",
        "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"

@@ -18,9 +18,12 @@ constexpr int kDetailWidth = 1000;
 int RunHtml(const Options& o) {
   if (!render::HasExtension(o.output, ".html") && !render::HasExtension(o.output, ".htm"))
     throw UsageError("-o wants a file name ending in .html or .htm, not '" + o.output + "'");
+  if (o.page.detail >= 0)
+    throw UsageError("html keeps each view's points at its own resolution; --detail is render's");
   render::ThematicMap map;
   LoadThemedMap(map, o);
-  WriteText(o.output, web::OfflinePage(map, web::Setting{o.theme, o.view}, kDetailWidth));
+  const web::Setting setting{o.theme, o.view, o.style};
+  WriteText(o.output, web::OfflinePage(map, setting, kDetailWidth, o.embed));
   std::printf("%s\n", o.output.c_str());
   return 0;
 }

@@ -296,6 +296,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "(default: a fifth of a PNG's pixel, 0.25 for SVG and PDF);\n"
        "exact: every point",
        [](Options& o, const std::string& v) { StoreStyle(o, "--detail", v); }},
+      {"--embed", nullptr, nullptr, kEmbedOption,
+       "a page that fills the width of its container (an iframe, an\n"
+       "article's column) and keeps the map's shape, without controls",
+       [](Options& o, const std::string&) { o.embed = true; }},
       {"--lonlat", nullptr, nullptr, kPointOptions,
        "X Y are a longitude and a latitude, placed by the map's projection\n"
        "(a projected map's through the coordinate system its import kept)",

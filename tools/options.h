@@ -35,6 +35,7 @@ enum OptionGroup : unsigned {
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
   kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
   kProjectOption = 1u << 16,    // --project, --inset, --layout: how the map lies on the frame
+  kEmbedOption = 1u << 17,      // --embed: a page to place in another
 };
 
 // What the two coordinates of a point are.
@@ -52,6 +53,7 @@ struct Options {
   bool verbose = false;
   bool help = false;
   bool exact = false;
+  bool embed = false;
   render::Theme theme;
   render::View view;
   // import and join, as given; the import component parses the lists

@@ -27,7 +27,7 @@ std::string Html(const std::shared_ptr<Session>& s, const Params& params) {
     std::lock_guard<std::mutex> lock(s->mutex);
     render::View view = setting.view;
     view.fit = true;
-    return web::OfflinePage(s->map, web::Setting{setting.theme, view}, kDetailWidth);
+    return web::OfflinePage(s->map, web::Setting{setting.theme, view, setting.style}, kDetailWidth);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
+#include "vumamap/render/style_text.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/internal/scene_pieces.h"
@@ -25,23 +26,33 @@ Answer Error(int status, const std::string& reason) {
 // The parts a map without data takes; the others need a map data file.
 bool IsViewPart(const std::string& name) { return name == "level" || name == "zoom"; }
 
-// Applies the setting of the request: its view, then its theme when the file has data.
-// Returns the areas drawn; `note` gets what the legend cannot show.
+bool IsStylePart(const std::string& name) {
+  const std::vector<std::string>& names = render::StylePartNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Applies the setting of the request: its view (a zoom fitted around its own middle when
+// `refit`), then its theme when the file has data. Returns the areas drawn; `setting` gets the
+// setting, `note` what the legend cannot show.
 std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
-                           const std::vector<std::string>& extra, std::string* note = nullptr) {
-  const Setting s = ParseSetting(params, extra);
+                           const std::vector<std::string>& extra, bool refit,
+                           Setting* setting = nullptr, std::string* note = nullptr) {
+  Setting s = ParseSetting(params, extra);
   if (!map.HasData()) {
     for (const auto& p : params) {
-      if (!IsViewPart(p.first) && std::find(extra.begin(), extra.end(), p.first) == extra.end())
+      if (!IsViewPart(p.first) && !IsStylePart(p.first) &&
+          std::find(extra.begin(), extra.end(), p.first) == extra.end())
         throw render::SettingError("'" + p.first + "' needs a map data file; a map takes only "
-                                   "level and zoom");
+                                   "level, zoom and the style's parts");
     }
   }
+  if (refit && !s.view.zoom.empty()) s.view.fit = s.view.refit = true;
   std::vector<CMapOb*> areas = map.ApplyView(s.view);
   if (map.HasData()) {
     const render::ThemeFacts facts = map.ApplyTheme(s.theme);
     if (note) *note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (the draw level)");
   }
+  if (setting) *setting = std::move(s);
   return areas;
 }
 
@@ -52,8 +63,17 @@ int WholeParam(const Params& params, const char* name, int lo, int hi, int fallb
 
 }  // namespace
 
+bool CanRefit(render::ThematicMap& map) {
+  try {
+    map.LoadMapCoordinates();
+  } catch (const vuma::Error&) {
+    return false;  // a compiled map alone: zooms keep the whole map's coordinates
+  }
+  return map.Map().HasFloatCoords();
+}
+
 MapExplorer::MapExplorer(render::ThematicMap& map, long long max_scene_points)
-    : m_map(map), m_max_scene_points(max_scene_points) {}
+    : m_map(map), m_max_scene_points(max_scene_points), m_refit(CanRefit(map)) {}
 
 template <class Work>
 Answer MapExplorer::Locked(Work work) {
@@ -86,14 +106,18 @@ PiecedAnswer MapExplorer::SceneInPieces(const Params& params) {
   PiecedAnswer out;
   const Answer failure = Locked([&] {
     const int px = WholeParam(params, "px", 0, internal::kMaxPixels, 1200);
+    const int ratio = WholeParam(params, "ratio", 1, 4, 1);
     std::string note;
-    const std::vector<CMapOb*> areas = Apply(m_map, params, {"px"}, &note);
-    render::Scene scene = render::BuildScene(m_map, areas);
+    Setting setting;
+    const std::vector<CMapOb*> areas =
+        Apply(m_map, params, {"px", "ratio"}, m_refit, &setting, &note);
+    render::Scene scene =
+        render::BuildScene(m_map, areas, internal::ViewStyle(setting.style, m_map.Map()));
     const double cell = internal::CellFor(areas, px);
     // Simplified to the screen's pixel, then snapped to it.
     if (px > 0) render::ApplyTolerance(m_map, scene, cell);
-    out.pieces = std::make_shared<internal::ScenePieces>(m_map, scene, areas, cell, note,
-                                                         m_max_scene_points);
+    out.pieces = std::make_shared<internal::ScenePieces>(m_map, scene, areas, cell, cell * ratio,
+                                                         note, m_max_scene_points);
     return json();
   });
   if (!out.pieces) {
@@ -115,7 +139,7 @@ Answer MapExplorer::Scene(const Params& params) {
 Answer MapExplorer::Legend(const Params& params) {
   return Locked([&] {
     std::string note;
-    Apply(m_map, params, {}, &note);
+    Apply(m_map, params, {}, m_refit, nullptr, &note);
     json out;
     out["note"] = note;
     out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
@@ -134,7 +158,7 @@ Answer MapExplorer::Hit(const Params& params) {
     }
     const CPoint pt(WholeParam(params, "x", INT_MIN, INT_MAX, 0),
                     WholeParam(params, "y", INT_MIN, INT_MAX, 0));
-    const std::vector<CMapOb*> areas = Apply(m_map, params, {"x", "y"});
+    const std::vector<CMapOb*> areas = Apply(m_map, params, {"x", "y"}, m_refit);
     json hits = json::array();
     for (CMapOb* area : areas) {
       if (!AreaContains(area, pt)) continue;
@@ -155,7 +179,7 @@ Answer MapExplorer::Zoom(const Params& params) {
     if (in.has_value() == out.has_value())
       throw render::SettingError("zoom needs either in=CODES or out=1");
     if (out && *out != "1") throw render::SettingError("out wants 1, not '" + *out + "'");
-    Apply(m_map, params, {"in", "out"});
+    Apply(m_map, params, {"in", "out"}, m_refit);
     CVUMAMap& doc = m_map.Map();
     const CMapOb* oldRoot = doc.GetDrawRoot();
     const int oldLevel = doc.GetDrawLevel();

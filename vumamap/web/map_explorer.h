@@ -42,6 +42,10 @@ struct PiecedAnswer {
   std::shared_ptr<internal::ScenePieces> pieces;
 };
 
+// Whether the map's zooms can be fitted around their own middle (north up there): it has map
+// coordinates, or its data file's map gives them (they are loaded then).
+VUMAMAP_API bool CanRefit(render::ThematicMap& map);
+
 class VUMAMAP_API MapExplorer {
  public:
   // The map stays loaded and is used by no one else while the explorer lives. A scene of
@@ -53,11 +57,15 @@ class VUMAMAP_API MapExplorer {
   // {name, file, hasData, levels: [{level, name, areas}], defaultLevel, variables, calcs:
   // [{word, name}], methods, schemes, palettes: [{name, kind}], maxIntervals}.
   Answer Facts();
-  // The setting's parameters and px, the pixels along the longer side the rings are reduced
-  // for (0 to 16000, 0: not reduced; default 1200): {title, outline, legendTitle, legend:
-  // [{color, range, low, high, count, noData}], view: {zoom, rootName, level}, extent, cell,
-  // areas: [{codes, name, value, fill, sub, rings}], points, note}, the note saying what
-  // the legend cannot show (no value at this level, fewer values than intervals) or empty.
+  // The setting's parameters, px, the pixels along the longer side the rings are reduced
+  // for (0 to 16000, 0: not reduced; default 1200), and ratio, the screen's pixels to a CSS
+  // pixel (1 to 4, default 1) that labels are placed for: {title, subtitle, source, outline,
+  // outlineWidth, background, legendTitle, legend: [{color, range, low, high, count,
+  // noData}], view: {zoom, rootName, level}, extent, cell, areas: [{codes, id, name, value,
+  // fill, sub, rings}], borders, borderWidth, labels: [{text, x, y}], points, note}, the note
+  // saying what the legend cannot show (no value at this level, fewer values than intervals)
+  // or empty. An area drawn by the areas below it has its dissolved outline as its rings; a
+  // zoom is fitted around its own middle when the map has map coordinates (CanRefit).
   // 413 when the reduced rings hold more points than the explorer allows. Linear in the
   // points drawn, after the legend's O(n log n) for n areas.
   Answer Scene(const Params& params);
@@ -80,6 +88,7 @@ class VUMAMAP_API MapExplorer {
 
   render::ThematicMap& m_map;
   long long m_max_scene_points;
+  const bool m_refit;  // zooms are fitted around their own middle
   std::mutex m_mutex;
 };
 

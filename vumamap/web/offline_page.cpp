@@ -9,8 +9,10 @@
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/scene.h"
+#include "vumamap/render/scene_detail.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/map_explorer.h"
 #include "vumamap/web/page_assets.h"
 
 namespace vuma::web {
@@ -108,7 +110,7 @@ std::vector<int> IntervalCounts(const render::Theme& theme) {
 }
 
 // The legends of the view for the choice, one per interval count, and its title.
-json ThemeJson(render::ThematicMap& map, const Choice& choice) {
+json ThemeJson(render::ThematicMap& map, const Choice& choice, const render::Style& style) {
   json legends = json::array();
   std::string title;
   COLORREF outline = 0;
@@ -119,7 +121,10 @@ json ThemeJson(render::ThematicMap& map, const Choice& choice) {
     std::string note;
     if (map.HasData())
       note = render::ThemeNote(map.Map().GetDrawLevel(), map.ApplyTheme(theme), "");
-    const render::Scene scene = render::BuildScene(map, {});  // the title and legend only
+    render::Style texts = style;  // the title and legend only: no labels of areas to place
+    texts.labels = render::LabelText::kNone;
+    texts.borders = -1;
+    const render::Scene scene = render::BuildScene(map, {}, texts);
     title = scene.title;
     outline = scene.outline;
     legendTitle = scene.legendTitle;
@@ -132,63 +137,81 @@ json ThemeJson(render::ThematicMap& map, const Choice& choice) {
                         render::ColorHex(legend.m_aIntervals[CLegend::kNoDataEntry].m_color)}});
   }
   return {{"title", title},
+          {"subtitle", style.subtitle},
+          {"source", style.source},
           {"outline", render::ColorHex(outline)},
           {"legendTitle", legendTitle},
           {"legends", std::move(legends)}};
 }
 
+// A view's plan with its zoom fitted around its own middle when the map allows it.
+render::View Fitted(const ViewPlan& plan, bool refit) {
+  render::View view = plan.view;
+  if (refit && !view.zoom.empty()) view.fit = view.refit = true;
+  return view;
+}
+
+// The view's drawing as the page draws it: each area's rings (dissolved outlines for areas
+// drawn by the areas below them), the borders and the labels, simplified to the view's cell.
+void AddDrawing(render::ThematicMap& map, const Setting& setting,
+                const std::vector<CMapOb*>& drawn, double cell, json& view, long long& points) {
+  render::Scene scene =
+      render::BuildScene(map, drawn, internal::ViewStyle(setting.style, map.Map()));
+  render::ApplyTolerance(map, scene, cell);
+  json rings = json::array();
+  for (const render::SceneArea& area : scene.areas)
+    rings.push_back(InSteps(internal::AreaRingsJson(area, cell, points)));
+  view["rings"] = std::move(rings);
+  view["borders"] = InSteps(internal::BordersJson(scene, cell, points));
+  view["borderWidth"] = scene.borderWidth;
+  // Labels for the page's map at half the detail kept, its usual size.
+  view["labels"] = internal::LabelsJson(scene, cell * 2);
+  view["outlineWidth"] = scene.outlineWidth;
+  view["background"] = render::ColorHex(scene.background);
+}
+
 }  // namespace
 
-std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int width) {
+std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int width,
+                        bool embed) {
   const int pixels = std::clamp(width, 10, internal::kMaxPixels / 2) * 2;
   CVUMAMap& doc = map.Map();
+  const bool refit = CanRefit(map);
   const std::vector<ViewPlan> plans = Views(map, setting.view);
   map.ApplyView(setting.view);
   const std::vector<Choice> choices = Choices(map, setting.theme);
 
   std::map<const CMapOb*, std::size_t> index;  // area -> its entry in `areas`
   std::vector<CMapOb*> order;
-  std::vector<double> cells;  // the finest cell of a view that shows the area
+  long long points = 0;
   json views = json::array();
   for (const ViewPlan& plan : plans) {
-    const std::vector<CMapOb*> drawn = map.ApplyView(plan.view);
+    const std::vector<CMapOb*> drawn = map.ApplyView(Fitted(plan, refit));
     const double cell = internal::CellFor(drawn, pixels);
     json ids = json::array();
     for (CMapOb* area : drawn) {
       auto [it, fresh] = index.emplace(area, order.size());
-      if (fresh) {
-        order.push_back(area);
-        cells.push_back(cell);
-      }
-      cells[it->second] = std::min(cells[it->second], cell);
+      if (fresh) order.push_back(area);
       ids.push_back(it->second);
     }
     json themes = json::array();
-    for (const Choice& choice : choices) themes.push_back(ThemeJson(map, choice));
+    for (const Choice& choice : choices) themes.push_back(ThemeJson(map, choice, setting.style));
     json v = internal::ViewJson(doc);
     v["zoomTo"] = plan.zoomTo;
     v["parent"] = plan.root == &doc ? json(nullptr) : json(ParentCodes(doc, plan.root));
     v["extent"] = internal::ExtentJson(drawn);
     v["areas"] = std::move(ids);
     v["themes"] = std::move(themes);
+    AddDrawing(map, setting, drawn, cell, v, points);
     views.push_back(std::move(v));
   }
 
-  // Each area's rings simplified to the finest cell it is shown at, one simplification per
-  // cell.
-  std::map<double, std::shared_ptr<const SimplifiedRings>> details;
-  long long points = 0;
   json areas = json::array();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const CMapOb* area = order[i];
-    std::shared_ptr<const SimplifiedRings>& detail = details[cells[i]];
-    if (!detail) detail = map.Detail().At(doc, cells[i]);
+  for (const CMapOb* area : order) {
     areas.push_back({{"codes", render::CodesText(area->GetArea())},
                      {"id", map.Identifier(*area)},
                      {"name", area->GetName().ToUtf8()},
-                     {"sub", area->GetNumChildren() > 0},
-                     {"rings", InSteps(internal::RingsJson(RingsOf(area), cells[i], points,
-                                                           detail.get()))}});
+                     {"sub", area->GetNumChildren() > 0}});
   }
 
   // Every area's value and its text, per choice; the page classifies the values by the
@@ -223,6 +246,7 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
   data["choices"] = {{"labels", std::move(labels)}, {"texts", std::move(texts)}, {"values", std::move(values)}};
   data["intervals"] = setting.theme.intervals;
   data["views"] = std::move(views);
+  data["embed"] = embed;
 
   std::string page(FindPageAsset("/")->body);
   ReplaceOnce(page, "<link rel=\"stylesheet\" href=\"viewer.css\">",

@@ -13,9 +13,12 @@ namespace vuma::web {
 // The page for the setting, its rings reduced for a map `width` pixels wide shown at up to
 // twice that (10 to 16000 pixels).
 //
-// What it holds: every area the page can draw, with its codes, name and rings; the views it
-// can reach by clicking and zooming out (the setting's view, and the view the library's
-// ZoomTo gives for the whole map and for every area that has areas below it); and choices of
+// What it holds: every area the page can draw, with its codes and name; the views it can
+// reach by clicking and zooming out (the setting's view, and the view the library's ZoomTo
+// gives for the whole map and for every area that has areas below it), each with its own
+// drawing: the rings of its areas in that view's coordinates (a zoom fitted around its own
+// middle, north up, when the map has map coordinates), dissolved outlines for areas drawn by
+// the areas below them, the borders and labels of the setting's style; and choices of
 // what to show: the setting's theme, then each other variable on its own with the same
 // classification and colours. For every view and choice it holds the title and the legends
 // (bounds, colours, counts) for every interval count the theme allows (1 to 7, or the one
@@ -25,7 +28,9 @@ namespace vuma::web {
 // Cost: for V views, C choices, I interval counts and N areas, O(V C I N log N) time for the
 // legends and O(V N + V C I + C N + P) space, P the points kept. Raises render::SettingError for a setting the
 // file cannot take, as ThematicMap::ApplyView and ApplyTheme do.
+// With `embed`, the page fills the width of its container and keeps the map's shape, with
+// the legend below and no controls.
 VUMAMAP_API std::string OfflinePage(render::ThematicMap& map, const Setting& setting,
-                                    int width);
+                                    int width, bool embed = false);
 
 }  // namespace vuma::web

@@ -4,9 +4,19 @@
 #include <algorithm>
 #include <set>
 
+#include "vumamap/render/style_text.h"
 #include "vumamap/render/theme_text.h"
 
 namespace vuma::web {
+
+namespace {
+
+// The page's size and detail are the browser's to choose, not a setting's.
+bool IsPagePart(const std::string& name) {
+  return name == "width" || name == "height" || name == "dpi" || name == "detail";
+}
+
+}  // namespace
 
 Setting ParseSetting(const Params& params, const std::vector<std::string>& extra) {
   Setting s;
@@ -14,7 +24,9 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
   for (const auto& [name, value] : params) {
     if (!seen.insert(name).second) throw render::SettingError("parameter '" + name + "' given twice");
     if (std::find(extra.begin(), extra.end(), name) != extra.end()) continue;
-    if (!render::SetSettingPart(s.theme, s.view, name, value, ""))
+    if (render::SetSettingPart(s.theme, s.view, name, value, "")) continue;
+    render::Page page;
+    if (IsPagePart(name) || !render::SetStylePart(s.style, page, name, value, ""))
       throw render::SettingError("unknown parameter '" + name + "'");
   }
   render::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("scheme") > 0, "");

@@ -1,6 +1,7 @@
-// A setting (theme and view) as the parameters of a request: the names are those of the
-// command line's options without their dashes (var, var2, calc, intervals, method, bounds,
-// scheme, colors, no-data-color, reverse, level, zoom), each at most once. Calls the render
+// A setting (theme, view and style) as the parameters of a request: the names are those of
+// the command line's options without their dashes (var, var2, calc, intervals, method, bounds,
+// scheme, colors, no-data-color, reverse, level, zoom; title, subtitle, source, legend-title,
+// outline, outline-width, background, borders, labels), each at most once. Calls the render
 // component only.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "vumamap/render/scene.h"
 #include "vumamap/render/thematic_map.h"
 
 namespace vuma::web {
@@ -16,6 +18,7 @@ namespace vuma::web {
 struct Setting {
   render::Theme theme;
   render::View view;
+  render::Style style;  // what the page shows beyond the theme: texts, outline, borders, labels
 };
 
 // A request's parameters in the order given, names and values decoded.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vumamap/render/area_codes.h"
+#include "vumamap/render/labels.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/render/map_facts.h"
 #include "vumamap/render/palettes.h"
@@ -133,6 +134,66 @@ json ExtentJson(const std::vector<CMapOb*>& areas) {
   const DrawingExtent e = ExtentOf(areas);
   if (e.Empty()) return json::array();
   return {e.minX, e.minY, e.maxX, e.maxY};
+}
+
+render::Style ViewStyle(const render::Style& style, CVUMAMap& doc) {
+  render::Style s = style;
+  if (s.borders >= 0 &&
+      (s.borders < doc.GetDrawRoot()->GetLevel() || s.borders >= doc.GetDrawLevel()))
+    s.borders = -1;
+  return s;
+}
+
+json OutlineJson(const render::Outline& outline, double cell, long long& points) {
+  json out = json::array();
+  for (const render::Ring& ring : outline) {
+    const std::vector<CPoint> reduced =
+        ReduceRing(ring.points.data(), static_cast<int>(ring.points.size()), cell);
+    if (reduced.empty()) continue;
+    std::vector<LONG> flat;
+    flat.reserve(reduced.size() * 2);
+    for (const CPoint& p : reduced) {
+      flat.push_back(p.x);
+      flat.push_back(p.y);
+    }
+    points += static_cast<long long>(reduced.size());
+    out.push_back(std::move(flat));
+  }
+  return out;
+}
+
+json AreaRingsJson(const render::SceneArea& area, double cell, long long& points) {
+  // An area drawn by the areas below it shows its dissolved outline, not their borders.
+  if (area.outline) return OutlineJson(*area.outline, cell, points);
+  return RingsJson(area.rings, cell, points, area.detail);
+}
+
+json BordersJson(const render::Scene& scene, double cell, long long& points) {
+  json out = json::array();
+  for (const auto& border : scene.borders) {
+    for (auto& ring : OutlineJson(*border, cell, points)) out.push_back(std::move(ring));
+  }
+  return out;
+}
+
+json LabelsJson(const render::Scene& scene, double unitsPerPixel) {
+  std::vector<render::LabelRequest> requests;
+  for (const render::SceneArea& area : scene.areas) {
+    if (area.label.empty()) continue;
+    requests.push_back({area.outline.get(),
+                        area.outline ? std::vector<const CPolygon*>() : area.rings, area.label});
+  }
+  json out = json::array();
+  if (requests.empty()) return out;
+  // The page writes labels in a 12 px sans-serif: about 7 px a character, 15 px a line.
+  const auto measure = [](const std::string& text) {
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return render::TextSize{7.0 * static_cast<double>(characters), 15.0};
+  };
+  for (const render::Label& label : render::PlaceLabels(requests, unitsPerPixel, measure))
+    out.push_back({{"text", label.text}, {"x", label.x}, {"y", label.y}});
+  return out;
 }
 
 std::string Text(const json& value) {

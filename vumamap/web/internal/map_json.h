@@ -47,6 +47,22 @@ json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long
 // frame, negative downward).
 json ExtentJson(const std::vector<CMapOb*>& areas);
 
+// The style for the view applied now: its borders left out where they do not fit the view
+// (their level not above the draw level, or above the draw root), since a page moves
+// between views that a setting's borders fit and views they do not.
+render::Style ViewStyle(const render::Style& style, CVUMAMap& doc);
+
+// An area's rings as RingsJson gives them, or, for an area drawn by the areas below it, its
+// dissolved outline reduced to the cell.
+json AreaRingsJson(const render::SceneArea& area, double cell, long long& points);
+
+// The boundaries of the scene's upper-level areas (its borders) as rings reduced to the cell.
+json BordersJson(const render::Scene& scene, double cell, long long& points);
+
+// The labels of the scene's areas that fit on a screen where a pixel is `unitsPerPixel`
+// drawing units: [{text, x, y}], the centre of each in drawing coordinates.
+json LabelsJson(const render::Scene& scene, double unitsPerPixel);
+
 // The JSON as text; text that is not UTF-8 is replaced, not refused.
 std::string Text(const json& value);
 // {"error": reason} as text.

@@ -6,6 +6,7 @@
 #include "vumamap/render/area_codes.h"
 #include "vumamap/render/color_text.h"
 #include "vumamap/web/internal/map_json.h"
+#include "vumamap/web/ring_reduction.h"
 
 namespace vuma::web::internal {
 
@@ -26,23 +27,31 @@ void AppendNumber(std::string& out, long value) {
 
 }  // namespace
 
+void ScenePieces::AddRing(const std::vector<CPoint>& reduced, long long max_points) {
+  if (reduced.empty()) return;
+  m_points += static_cast<long long>(reduced.size());
+  if (m_points > max_points) throw SceneTooLarge(max_points);
+  for (const CPoint& p : reduced) {
+    m_coords.push_back(p.x);
+    m_coords.push_back(p.y);
+  }
+  m_ring_ends.push_back(m_coords.size());
+}
+
 ScenePieces::ScenePieces(render::ThematicMap& map, const render::Scene& scene,
-                         const std::vector<CMapOb*>& areas, double cell, const std::string& note,
-                         long long max_points) {
+                         const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
+                         const std::string& note, long long max_points) {
   m_areas.reserve(scene.areas.size());
   for (const render::SceneArea& a : scene.areas) {
     Area area;
     area.first_ring = m_ring_ends.size();
-    for (const CPolygon* ring : a.rings) {
-      const std::vector<CPoint> reduced = ReducedRing(*ring, cell, a.detail);
-      if (reduced.empty()) continue;
-      m_points += static_cast<long long>(reduced.size());
-      if (m_points > max_points) throw SceneTooLarge(max_points);
-      for (const CPoint& p : reduced) {
-        m_coords.push_back(p.x);
-        m_coords.push_back(p.y);
-      }
-      m_ring_ends.push_back(m_coords.size());
+    // An area drawn by the areas below it shows its dissolved outline, not their borders.
+    if (a.outline) {
+      for (const render::Ring& ring : *a.outline)
+        AddRing(ReduceRing(ring.points.data(), static_cast<int>(ring.points.size()), cell),
+                max_points);
+    } else {
+      for (const CPolygon* ring : a.rings) AddRing(ReducedRing(*ring, cell, a.detail), max_points);
     }
     area.rings = m_ring_ends.size() - area.first_ring;
     area.head = OpenObject({{"codes", render::CodesText(a.area->GetArea())},
@@ -55,12 +64,20 @@ ScenePieces::ScenePieces(render::ThematicMap& map, const render::Scene& scene,
   }
   json head;
   head["title"] = scene.title;
+  head["subtitle"] = scene.subtitle;
+  head["source"] = scene.source;
   head["outline"] = render::ColorHex(scene.outline);
+  head["outlineWidth"] = scene.outlineWidth;
+  head["background"] = render::ColorHex(scene.background);
   head["legendTitle"] = scene.legendTitle;
   head["legend"] = LegendJson(scene.legend);
   head["view"] = ViewJson(map.Map());
   head["extent"] = ExtentJson(areas);
   head["cell"] = cell;
+  head["borders"] = BordersJson(scene, cell, m_points);
+  if (m_points > max_points) throw SceneTooLarge(max_points);
+  head["borderWidth"] = scene.borderWidth;
+  head["labels"] = LabelsJson(scene, unitsPerPixel);
   head["points"] = m_points;
   head["note"] = note;
   m_head = OpenObject(head) + ",\"areas\":[";

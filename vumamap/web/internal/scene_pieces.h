@@ -27,11 +27,13 @@ class SceneTooLarge : public std::exception {
 
 class ScenePieces {
  public:
-  // Takes what the scene shows and reduces its rings to the cell; raises SceneTooLarge as
-  // soon as the points pass max_points. The note goes into the text as it is.
+  // Takes what the scene shows and reduces its rings to the cell (an area drawn by the areas
+  // below it by its dissolved outline), its borders too, and places its labels for
+  // `unitsPerPixel` drawing units a screen pixel; raises SceneTooLarge as soon as the points
+  // pass max_points. The note goes into the text as it is.
   ScenePieces(render::ThematicMap& map, const render::Scene& scene,
-              const std::vector<CMapOb*>& areas, double cell, const std::string& note,
-              long long max_points);
+              const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
+              const std::string& note, long long max_points);
 
   // Appends the next piece of text, about `size` bytes or more; false once the text is done.
   bool Next(std::string& out, std::size_t size);
@@ -44,6 +46,7 @@ class ScenePieces {
     std::size_t rings = 0;
   };
   void WriteArea(const Area& area, std::string& out) const;
+  void AddRing(const std::vector<CPoint>& reduced, long long max_points);
 
   std::string m_head;                   // the scene's object up to its areas
   std::vector<Area> m_areas;
