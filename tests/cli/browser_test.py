@@ -6,9 +6,14 @@ Carolina sample, checked against what the command line says for the same setting
 usage: browser_test.py PATH/TO/vumamap PATH/TO/examples/nc
 """
 
+import functools
+import http.server
 import os
 import shutil
 import sys
+import tempfile
+import threading
+import json
 import unittest
 import urllib.parse
 
@@ -43,8 +48,9 @@ class Page:
                                "'#map path.area')].map(p => [p.dataset.codes, p.getAttribute('fill')]))")
 
     def legend(self):
-        return self.b.evaluate("[...document.querySelectorAll('#legend tr')].map(r => "
-                               "({range: r.cells[1].textContent, count: Number(r.cells[2].textContent),"
+        return self.b.evaluate("[...document.querySelectorAll('#legend li')].map(r => "
+                               "({range: r.querySelector('.range').textContent,"
+                               " count: Number(r.querySelector('.count').textContent),"
                                " color: getComputedStyle(r.querySelector('.swatch')).backgroundColor}))")
 
     def point_at(self, x, y):
@@ -246,6 +252,280 @@ class OfflineFile(ViewerChecks, BrowserCase):
         codes, (x, y), _ = self.points["Mecklenburg"]
         value = fills[codes][1]
         self.assertEqual(self.page.point_at(x, y), "Mecklenburg (%s): %s" % (codes, value))
+
+
+def shared_vertex(scene):
+    """A drawing point where two areas of a scene meet, well inside the map: a vertex that
+    appears in the rings of two areas."""
+    owners = {}
+    for i, area in enumerate(scene["areas"]):
+        for ring in area["rings"]:
+            for k in range(0, len(ring), 2):
+                owners.setdefault((ring[k], ring[k + 1]), set()).add(i)
+    x0, y0, x1, y1 = scene["extent"]
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    shared = [p for p, o in owners.items() if len(o) >= 2]
+    return min(shared, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+
+
+class StateLevel(BrowserCase):
+    """The state drawn by its counties shows their dissolved outline: no county line inside."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.server = Server(VUMAMAP, cls.mdf, "-q")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        super().tearDownClass()
+
+    def test_no_county_line_crosses_the_state(self):
+        _, _, body = self.server.get("api/scene", {"px": "0"})
+        x, y = shared_vertex(json.loads(body))
+        self.page.open(self.server.url + "?level=1&drawing=canvas")
+        self.assertEqual(self.page.shapes(), 1)
+        state = self.page.b.evaluate("vumamapViewer.scene().areas[0].fill")
+        where = self.page.b.evaluate("vumamapViewer.toClient(%d, %d)" % (x, y))
+        pixel = self.page.b.evaluate(
+            "(() => { const c = document.querySelector('#map canvas');"
+            " const r = c.getBoundingClientRect(); const k = c.width / r.width;"
+            " return [...c.getContext('2d').getImageData(Math.round((%f - r.left) * k),"
+            " Math.round((%f - r.top) * k), 1, 1).data].slice(0, 3); })()"
+            % (where["x"], where["y"]))
+        self.assertEqual(rgb(state), "rgb(%d, %d, %d)" % tuple(pixel))
+        self.assertEqual(self.page.b.errors(), [])
+
+
+class StyledPage(BrowserCase):
+    """The page with render's style: title, subtitle, source, borders and labels, and no
+    statistic for its readers."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.html = os.path.join(cls.dir, "styled.html")
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", cls.html, "-q", "--title", "Births",
+                           "--subtitle", "North Carolina, 1974", "--source", "Source: NC",
+                           "--borders", "1", "--labels")
+        cls.server = Server(VUMAMAP, cls.mdf, "-q")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        super().tearDownClass()
+
+    def shown(self, element):
+        return self.page.b.evaluate(
+            "(e => e.offsetParent === null ? null : e.textContent)(document.getElementById(%r))"
+            % element)
+
+    def check_styled(self):
+        self.assertEqual(self.shown("title"), "Births")
+        self.assertEqual(self.shown("subtitle"), "North Carolina, 1974")
+        self.assertEqual(self.shown("source"), "Source: NC")
+        self.assertIsNone(self.shown("status"))
+        self.assertNotIn("points", self.page.b.evaluate("document.body.innerText"))
+        labels = self.page.b.evaluate("[...document.querySelectorAll('#map .labels text')]"
+                                      ".map(t => t.textContent)")
+        self.assertIn("Wake", labels)
+        self.assertGreater(len(self.page.b.evaluate("vumamapViewer.scene().borders")), 0)
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_offline_page_shows_the_style(self):
+        self.page.open("file://" + urllib.parse.quote(self.html))
+        self.check_styled()
+
+    def test_the_served_page_takes_the_style_as_parameters(self):
+        query = urllib.parse.urlencode({"title": "Births", "subtitle": "North Carolina, 1974",
+                                        "source": "Source: NC", "borders": "1", "labels": "name"})
+        self.page.open(self.server.url + "?" + query)
+        self.check_styled()
+
+    def test_details_are_shown_only_when_asked(self):
+        self.page.open(self.server.url + "?details")
+        self.assertRegex(self.shown("status"), r"^100 areas, \d+ points, drawn as svg in \d+ ms$")
+
+
+class LegendExploring(BrowserCase):
+    """The legend to explore with, and the page by keyboard alone."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.server = Server(VUMAMAP, cls.mdf, "-q")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        super().tearDownClass()
+
+    def area_looks(self):
+        return self.page.b.evaluate(
+            "[...document.querySelectorAll('#map path.area')].map(p =>"
+            " ({fill: p.getAttribute('fill'), dim: p.classList.contains('dim')}))")
+
+    def row_centre(self, row):
+        return self.page.b.evaluate(
+            "(r => ({x: r.left + r.width / 2, y: r.top + r.height / 2}))(document.querySelector("
+            "'#legend button[data-row=\"%d\"]').getBoundingClientRect())" % row)
+
+    def test_pointing_at_a_row_dims_every_area_outside_it_and_a_click_hides_its_class(self):
+        self.page.open(self.server.url)
+        colour = self.page.b.evaluate("vumamapViewer.scene().legend[0].color")
+        where = self.row_centre(0)
+        self.page.b.move_to(where["x"], where["y"])
+        looks = self.area_looks()
+        self.assertEqual(sum(1 for a in looks if not a["dim"]), 20)
+        for look in looks:
+            self.assertEqual(look["dim"], look["fill"].lower() != colour.lower(), look)
+        self.page.b.click(where["x"], where["y"])
+        self.page.b.move_to(5, 5)
+        looks = self.area_looks()
+        self.assertEqual(sum(1 for a in looks if a["fill"] == "none"), 20)
+        self.assertFalse(any(a["dim"] for a in looks))
+        self.assertEqual(self.page.b.evaluate(
+            "document.querySelector('#legend button[data-row=\"0\"]').getAttribute('aria-pressed')"),
+            "false")
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_pointed_areas_row_is_marked(self):
+        self.page.open(self.server.url)
+        codes, (x, y), _ = self.points["Wake"]
+        self.page.point_at(x, y)
+        marked = self.page.b.evaluate("[...document.querySelectorAll('#legend li.current')]"
+                                      ".map(li => li.querySelector('.swatch').style.background)")
+        fill = self.page.b.evaluate(
+            "document.querySelector('#map path[data-codes=\"%s\"]').getAttribute('fill')" % codes)
+        self.assertEqual(marked, [rgb(fill)])
+
+    def test_a_keyboard_walk_changes_the_intervals_and_the_colours_follow(self):
+        self.page.open(self.server.url)
+        focused = []
+        for _ in range(12):
+            self.page.b.press("Tab", "Tab", 9)
+            focused.append(self.page.b.evaluate("document.activeElement.id"))
+            if focused[-1] == "intervals":
+                break
+        self.assertEqual(focused[-1], "intervals", focused)
+        self.assertEqual(focused[0], "var", "the controls come first")
+        self.page.b.press("ArrowDown", "ArrowDown", 40)
+        self.page.b.wait_for("document.querySelectorAll('#legend li').length === 6")
+        self.page.b.wait_for(READY)
+        fills = cli_fills(VUMAMAP, self.mdf, ["--intervals", "6"])
+        self.assertEqual(self.page.fills(), {c: a[2] for c, a in fills.items()})
+        self.assertEqual(self.page.b.errors(), [])
+
+
+def write_far_north_map(path):
+    """A map in longitude and latitude of two states: one in the middle latitudes, one far to
+    the west and north (as Alaska is), each of one county."""
+    def unit(name, codes, lon0, lat0, lon1, lat1):
+        ring = "\n".join("%.4f %.4f" % p for p in
+                         [(lon0, lat0), (lon1, lat0), (lon1, lat1), (lon0, lat1)])
+        return "[GeoUnit]\nName=%s\nAreaStructure=%s\n[Polygon]\n%s\n" % (name, codes, ring)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("[Map]\nMapName=Two states\nLongLat=Yes\n[AreaLevels]\nName=State\nName=County\n")
+        f.write("[GeoGroup]\nName=South\nAreaStructure=1\n")
+        f.write(unit("Middle", "1 1", -100, 30, -80, 45) + "[EndGroup]\n")
+        f.write("[GeoGroup]\nName=North\nAreaStructure=2\n")
+        f.write(unit("Far", "2 1", -170, 55, -140, 70) + "[EndGroup]\n")
+
+
+class RefittedZoom(BrowserCase):
+    """A click into an area far from the map's middle shows it north up, filling the view."""
+
+    def test_a_zoom_into_the_far_state_is_north_up(self):
+        folder = tempfile.mkdtemp(prefix="vumamap-far-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "far.map")
+        write_far_north_map(path)
+        server = Server(VUMAMAP, path, "-q")
+        self.addCleanup(server.stop)
+
+        def tilts():
+            ring = self.page.b.evaluate("vumamapViewer.scene().areas[0].rings[0]")
+            corners = [(ring[k], ring[k + 1]) for k in range(0, len(ring), 2)]
+            self.assertEqual(len(corners), 4)
+            (w0, s0), (e0, _), (e1, n1), (w1, _) = corners
+            width = abs(e0 - w0)
+            # How far the west and east sides lean, as a share of the width: north up, they
+            # lean alike towards the middle.
+            return (w1 - w0) / width, (e1 - e0) / width
+
+        self.page.open(server.url + "?level=1")
+        whole = self.page.b.evaluate("vumamapViewer.scene().areas.map(a => a.name)")
+        self.assertEqual(whole, ["South", "North"])
+        x, y = self.page.b.evaluate(
+            "(a => [(a[0] + a[4]) / 2, (a[1] + a[5]) / 2])(vumamapViewer.scene().areas[1].rings[0])")
+        self.page.click_at(x, y, "vumamapViewer.scene().view.zoom === '2'")
+        west, east = tilts()
+        self.assertAlmostEqual(west, -east, delta=0.02)
+        # Filling the view: the view's extent is the area's own, to the cell its points are
+        # reduced to.
+        ring = self.page.b.evaluate("vumamapViewer.scene().areas[0].rings[0]")
+        extent = self.page.b.evaluate("vumamapViewer.scene().extent")
+        cell = self.page.b.evaluate("vumamapViewer.scene().cell")
+        for got, want in zip(extent, [min(ring[0::2]), min(ring[1::2]),
+                                      max(ring[0::2]), max(ring[1::2])]):
+            self.assertAlmostEqual(got, want, delta=cell)
+        self.assertEqual(self.page.b.errors(), [])
+
+
+class EmbeddedPage(unittest.TestCase):
+    """`html --embed` in an iframe of an article at two widths: the whole map and legend in
+    view."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir, cls.mdf = viewer_support.sample_copy(SAMPLE)
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", os.path.join(cls.dir, "map.html"),
+                           "-q", "--embed", "--title", "Births", "--source", "Source: NC")
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=cls.dir)
+        handler.log_message = lambda *a: None
+        cls.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.httpd.serve_forever, daemon=True).start()
+        cls.page = Page(Browser(width=1400, height=1000))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.b.close()
+        cls.httpd.shutdown()
+        cls.httpd.server_close()
+        shutil.rmtree(cls.dir)
+
+    def test_the_map_and_legend_stay_in_view_at_400_and_1200_pixels(self):
+        for width, height in ((400, 520), (1200, 800)):
+            with self.subTest(width=width):
+                article = "article-%d.html" % width
+                with open(os.path.join(self.dir, article), "w") as f:
+                    f.write("<!DOCTYPE html><p>An article.</p><iframe id=f src='map.html' "
+                            "style='width:%dpx;height:%dpx;border:0'></iframe>" % (width, height))
+                self.page.b.open("http://127.0.0.1:%d/%s" % (self.httpd.server_address[1], article),
+                                 ready="document.getElementById('f').contentDocument &&"
+                                       " document.getElementById('f').contentDocument.body &&"
+                                       " document.getElementById('f').contentDocument.body"
+                                       ".dataset.state === 'ready'")
+                boxes = self.page.b.evaluate(
+                    "(d => Object.fromEntries(['map-pane', 'legend', 'source', 'controls']"
+                    ".map(id => [id, (r => [r.left, r.top, r.right, r.bottom])("
+                    "d.getElementById(id).getBoundingClientRect())])))"
+                    "(document.getElementById('f').contentDocument)")
+                drawn = self.page.b.evaluate(
+                    "(w => { const s = w.vumamapViewer.scene(); const [x0, y0, x1, y1] = s.extent;"
+                    " const a = w.vumamapViewer.toClient(x0, y1), b = w.vumamapViewer.toClient(x1, y0);"
+                    " return [a.x, a.y, b.x, b.y]; })(document.getElementById('f').contentWindow)")
+                left, top, right, bottom = drawn
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(right, width)
+                self.assertLessEqual(bottom, height)
+                self.assertGreater(right - left, width * 0.8, "the map fills the width")
+                for part in ("legend", "source"):
+                    self.assertLessEqual(boxes[part][3], height, part)
+                    self.assertLessEqual(boxes[part][2], width, part)
+                self.assertEqual(boxes["controls"], [0, 0, 0, 0], "no controls")
 
 
 if __name__ == "__main__":

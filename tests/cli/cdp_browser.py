@@ -28,8 +28,10 @@ class Browser:
         if not self.binary:
             raise BrowserError("no chromium found")
         self.profile = tempfile.mkdtemp(prefix="vumamap-chromium-")
+        # Chromium refuses to start as root with its sandbox; a user keeps it.
+        as_root = hasattr(os, "geteuid") and os.geteuid() == 0
         self.proc = subprocess.Popen(
-            [self.binary, "--headless=new", "--no-sandbox", "--disable-gpu",
+            [self.binary, "--headless=new", *(["--no-sandbox"] if as_root else []), "--disable-gpu",
              "--no-first-run", "--no-default-browser-check", "--disable-extensions",
              "--disable-background-networking", "--disable-component-update",
              "--disable-dev-shm-usage", "--remote-debugging-port=0", "--remote-allow-origins=*",

@@ -22,7 +22,8 @@
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
   const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "sd-step", "scheme", "colors",
-    "palette", "center", "no-data-color", "reverse", "level", "zoom"];
+    "palette", "center", "no-data-color", "reverse", "level", "zoom", "title", "subtitle", "source",
+    "legend-title", "outline", "outline-width", "background", "borders", "labels"];
   const $ = (id) => document.getElementById(id);
   const pane = $("map-pane");
   const mapBox = $("map");
@@ -36,6 +37,10 @@
   let fetchedPixels = 0;
   let requestNumber = 0;
   let hovered = -1;
+  let litRow = -1;           // the legend row pointed at or focused: its areas lit, the rest dimmed
+  const hiddenRows = new Set();  // legend rows clicked away: their areas left unfilled
+  let tapped = -1;
+  let legendKey = "";           // the area a touch showed the text of: a second tap zooms into it
 
   // ---- the setting and the address ----
 
@@ -123,18 +128,21 @@
     const values = offline.choices.values[choice];
     const texts = offline.choices.texts[choice];
     let points = 0;
-    const areas = view.areas.map((i) => {
+    const areas = view.areas.map((i, j) => {
       const a = offline.areas[i];
-      for (const ring of a.rings) points += ring.length / 2;
+      const rings = view.rings[j];
+      for (const ring of rings) points += ring.length / 2;
       return {
-        codes: a.codes, id: a.id, name: a.name, sub: a.sub, rings: a.rings,
+        codes: a.codes, id: a.id, name: a.name, sub: a.sub, rings,
         value: texts[i] === undefined ? "" : texts[i],
         fill: legend ? classify(values[i], legend) : null,
       };
     });
     return {
-      title: theme.title, legendTitle: theme.legendTitle, outline: theme.outline,
-      legend: legend ? legend.rows : [], note: legend ? legend.note : "",
+      title: theme.title, subtitle: theme.subtitle, source: theme.source,
+      legendTitle: theme.legendTitle, outline: theme.outline, outlineWidth: view.outlineWidth,
+      background: view.background, borders: view.borders, borderWidth: view.borderWidth,
+      labels: view.labels, legend: legend ? legend.rows : [], note: legend ? legend.note : "",
       extent: view.extent, areas, points,
       view: { zoom: view.zoom, level: view.level, rootName: view.rootName },
       parent: view.parent,
@@ -158,11 +166,17 @@
     const pixels = pixelsWanted();
     try {
       const next = offline ? offlineScene()
-        : await getJson("api/scene", Object.assign(settingParams(), { px: pixels }));
+        : await getJson("api/scene", Object.assign(settingParams(),
+          { px: pixels, ratio: Math.min(4, Math.max(1, Math.round(window.devicePixelRatio || 1))) }));
       if (number !== requestNumber) return;  // a later request has taken over
       scene = next;
       fetchedPixels = pixels;
       if (!keepView) user = { k: 1, x: 0, y: 0 };
+      // Classes clicked away stay away while the legend is the same (a finer scene of it).
+      const key = scene.legend.map((r) => r.range + r.color).join("|");
+      if (key !== legendKey) hiddenRows.clear();
+      legendKey = key;
+      litRow = -1;
       showError("");
       draw();
       showLegend();
@@ -209,32 +223,79 @@
     return d;
   }
 
+  // The legend row of an area: the row of its colour (no data included), or -1.
+  function rowOf(area) {
+    if (!area.fill) return -1;
+    return scene.legend.findIndex((r) => r.color.toLowerCase() === area.fill.toLowerCase());
+  }
+
+  // How an area is painted now: its fill unless its class was clicked away, and whether it is
+  // dimmed because another legend row is pointed at.
+  function paintOf(i) {
+    const row = scene.rows[i];
+    const fill = row >= 0 && hiddenRows.has(row) ? null : scene.areas[i].fill;
+    return { fill, dim: litRow >= 0 && row !== litRow };
+  }
+
+  function outlineWidth() {
+    return scene.outlineWidth === undefined ? OUTLINE_WIDTH : scene.outlineWidth;
+  }
+
+  // The labels over the map, in CSS pixels, with a halo of the page's colour so that they
+  // read over dark and busy fills.
+  function placeLabels(layer, t) {
+    layer.replaceChildren(...(scene.labels || []).map((label) => {
+      const text = document.createElementNS(SVG_NS, "text");
+      text.setAttribute("x", String(label.x * t.a + t.e));
+      text.setAttribute("y", String(label.y * t.d + t.f));
+      text.textContent = label.text;
+      return text;
+    }));
+  }
+
   function svgDrawing(m) {
     const svg = document.createElementNS(SVG_NS, "svg");
+    svg.setAttribute("aria-hidden", "true");
     const group = document.createElementNS(SVG_NS, "g");
     group.setAttribute("stroke", scene.outline);
-    group.setAttribute("stroke-width", String(OUTLINE_WIDTH));
+    group.setAttribute("stroke-width", String(outlineWidth()));
     group.setAttribute("stroke-linejoin", "round");
     group.setAttribute("fill-rule", "evenodd");
     const paths = scene.areas.map((area, i) => {
       const path = document.createElementNS(SVG_NS, "path");
       path.setAttribute("class", "area");
       path.setAttribute("d", pathText(area.rings));
-      path.setAttribute("fill", area.fill || "none");
       path.dataset.index = String(i);
       path.dataset.codes = area.codes;
       group.appendChild(path);
       return path;
     });
-    svg.appendChild(group);
+    const borders = document.createElementNS(SVG_NS, "path");
+    borders.setAttribute("class", "border");
+    borders.setAttribute("d", pathText(scene.borders || []));
+    borders.setAttribute("fill", "none");
+    borders.setAttribute("stroke-width", String(scene.borderWidth || 2));
+    group.appendChild(borders);
+    const labels = document.createElementNS(SVG_NS, "g");
+    labels.setAttribute("class", "labels");
+    svg.append(group, labels);
     mapBox.replaceChildren(svg);
-    const place = (t) => group.setAttribute("transform",
-      `matrix(${t.a} 0 0 ${t.d} ${t.e} ${t.f})`);
+    const repaint = () => paths.forEach((path, i) => {
+      const paint = paintOf(i);
+      path.setAttribute("fill", paint.fill || "none");
+      path.classList.toggle("dim", paint.dim);
+    });
+    const place = (t) => {
+      group.setAttribute("transform", `matrix(${t.a} 0 0 ${t.d} ${t.e} ${t.f})`);
+      placeLabels(labels, t);
+    };
+    repaint();
     place(m);
     return {
       mode: "svg",
       shapes: paths.length,
       move: place,
+      repaint,
       hit(clientX, clientY) {
         const target = document.elementFromPoint(clientX, clientY);
         return target && target.dataset && target.dataset.index !== undefined
@@ -244,7 +305,7 @@
         if (previous >= 0 && paths[previous]) paths[previous].classList.remove("hover");
         if (next >= 0 && paths[next]) {
           paths[next].classList.add("hover");
-          group.appendChild(paths[next]);  // on top, so its whole outline shows
+          group.insertBefore(paths[next], borders);  // on top, so its whole outline shows
         }
       },
     };
@@ -252,7 +313,13 @@
 
   function canvasDrawing(m) {
     const canvas = document.createElement("canvas");
-    mapBox.replaceChildren(canvas);
+    canvas.setAttribute("aria-hidden", "true");
+    const overlay = document.createElementNS(SVG_NS, "svg");
+    overlay.setAttribute("aria-hidden", "true");
+    const labels = document.createElementNS(SVG_NS, "g");
+    labels.setAttribute("class", "labels");
+    overlay.appendChild(labels);
+    mapBox.replaceChildren(canvas, overlay);
     const context = canvas.getContext("2d");
     const shapes = scene.areas.map((area) => {
       const path = new Path2D(pathText(area.rings));
@@ -265,6 +332,7 @@
       }
       return { path, minX, minY, maxX, maxY };
     });
+    const borders = new Path2D(pathText(scene.borders || []));
     let t = m;
     let highlighted = -1;
     let pending = false;
@@ -282,15 +350,20 @@
       context.clearRect(0, 0, W, H);
       context.setTransform(t.a * r, 0, 0, t.d * r, t.e * r, t.f * r);
       context.lineJoin = "round";
-      context.lineWidth = OUTLINE_WIDTH / Math.abs(t.a);
+      context.lineWidth = outlineWidth() / Math.abs(t.a);
       context.strokeStyle = scene.outline;
       scene.areas.forEach((area, i) => {
-        if (area.fill) {
-          context.fillStyle = area.fill;
+        const look = paintOf(i);
+        context.globalAlpha = look.dim ? 0.25 : 1;
+        if (look.fill) {
+          context.fillStyle = look.fill;
           context.fill(shapes[i].path, "evenodd");
         }
-        context.stroke(shapes[i].path);
+        if (outlineWidth() > 0) context.stroke(shapes[i].path);
       });
+      context.globalAlpha = 1;
+      context.lineWidth = (scene.borderWidth || 2) / Math.abs(t.a);
+      context.stroke(borders);
       if (highlighted >= 0) {
         context.lineWidth = 2 / Math.abs(t.a);
         context.strokeStyle = "#000";
@@ -304,13 +377,16 @@
       }
     };
     paint();
+    placeLabels(labels, t);
     return {
       mode: "canvas",
       shapes: shapes.length,
       move(next) {
         t = next;
+        placeLabels(labels, t);
         schedule();
       },
+      repaint: schedule,
       hit(clientX, clientY) {
         const rect = canvas.getBoundingClientRect();
         const sx = clientX - rect.left;
@@ -339,18 +415,36 @@
     const large = scene.areas.length > CANVAS_AREAS || scene.points > CANVAS_POINTS;
     const mode = forced === "svg" || forced === "canvas" ? forced : large ? "canvas" : "svg";
     hovered = -1;
+    tapped = -1;
     hideTip();
+    scene.rows = scene.areas.map(rowOf);
+    if (document.body.classList.contains("embed") && scene.extent.length) {
+      // As wide as the container, as high as the map's shape asks.
+      const [x0, y0, x1, y1] = scene.extent;
+      pane.style.aspectRatio = `${Math.max(1, x1 - x0)} / ${Math.max(1, y1 - y0)}`;
+    }
+    pane.style.background = scene.background || "";
     drawing = mode === "canvas" ? canvasDrawing(transform()) : svgDrawing(transform());
     mapBox.dataset.mode = drawing.mode;
     mapBox.dataset.shapes = String(drawing.shapes);
     $("title").textContent = scene.title;
-    document.title = scene.title + " – vumamap";
+    $("subtitle").textContent = scene.subtitle || "";
+    $("subtitle").hidden = !scene.subtitle;
+    $("source").textContent = scene.source || "";
+    $("source").hidden = !scene.source;
+    pane.setAttribute("aria-label", `map: ${scene.title}` +
+      (scene.view.zoom ? `, zoomed into ${scene.view.rootName}` : ""));
+    document.title = scene.title;
     requestAnimationFrame(() => {
       // The mark's time since the page began to load is what a user waits for the map.
       performance.mark("vumamap-drawn");
       const ms = Math.round(performance.now() - started);
-      $("status").textContent = `${scene.areas.length} areas, ${scene.points} points, ` +
+      const facts = `${scene.areas.length} areas, ${scene.points} points, ` +
         `drawn as ${drawing.mode} in ${ms} ms`;
+      // For whoever builds the page, not for its readers: the console, and a line shown only
+      // when the address asks for details.
+      console.info("vumamap: " + facts);
+      $("status").textContent = facts;
       document.body.dataset.drawnMs = String(ms);
     });
   }
@@ -362,28 +456,77 @@
 
   // ---- the legend and the controls ----
 
+  // The legend as a list of buttons: pointing at or focusing a row lights its areas and dims
+  // the others; a click (or Enter, or Space) hides its class or shows it again.
   function showLegend() {
     $("legend-title").textContent = scene.legendTitle;
     $("note").textContent = scene.note || "";
-    const body = $("legend").tBodies[0];
-    const rows = scene.legend.map((row) => {
-      const tr = document.createElement("tr");
-      const swatchCell = document.createElement("td");
+    const items = scene.legend.map((row, i) => {
+      const item = document.createElement("li");
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "row";
+      button.dataset.row = String(i);
+      button.setAttribute("aria-pressed", String(!hiddenRows.has(i)));
       const swatch = document.createElement("span");
       swatch.className = "swatch";
       swatch.style.background = row.color;
-      swatchCell.appendChild(swatch);
-      const range = document.createElement("td");
+      const range = document.createElement("span");
       range.className = "range";
       range.textContent = row.range;
-      const count = document.createElement("td");
+      const count = document.createElement("span");
       count.className = "count";
       count.textContent = String(row.count);
-      tr.append(swatchCell, range, count);
-      return tr;
+      count.setAttribute("aria-label", `${row.count} ${row.count === 1 ? "area" : "areas"}`);
+      button.append(swatch, range, count);
+      button.title = hiddenRows.has(i) ? "Show this class again" : "Hide this class";
+      item.appendChild(button);
+      item.classList.toggle("off", hiddenRows.has(i));
+      return item;
     });
-    body.replaceChildren(...rows);
+    $("legend").replaceChildren(...items);
   }
+
+  function lightRow(row) {
+    if (row === litRow) return;
+    litRow = row;
+    for (const item of $("legend").children) {
+      item.classList.toggle("lit", Number(item.firstChild.dataset.row) === row);
+    }
+    if (drawing) drawing.repaint();
+  }
+
+  function toggleRow(row) {
+    if (hiddenRows.has(row)) hiddenRows.delete(row); else hiddenRows.add(row);
+    showLegend();
+    lightRow(-1);
+    if (drawing) drawing.repaint();
+  }
+
+  // The legend row of the area pointed at, marked.
+  function markRow(index) {
+    const row = index >= 0 ? scene.rows[index] : -1;
+    for (const item of $("legend").children) {
+      item.classList.toggle("current", Number(item.firstChild.dataset.row) === row);
+    }
+  }
+
+  const legendList = $("legend");
+  const rowOfEvent = (event) => {
+    const button = event.target.closest && event.target.closest("button.row");
+    return button ? Number(button.dataset.row) : -1;
+  };
+  legendList.addEventListener("pointerover", (event) => lightRow(rowOfEvent(event)));
+  legendList.addEventListener("pointerleave", () => lightRow(-1));
+  legendList.addEventListener("focusin", (event) => lightRow(rowOfEvent(event)));
+  legendList.addEventListener("focusout", () => lightRow(-1));
+  legendList.addEventListener("click", (event) => {
+    const row = rowOfEvent(event);
+    if (row < 0) return;
+    toggleRow(row);
+    const again = legendList.querySelector(`button[data-row="${row}"]`);
+    if (again) again.focus();
+  });
 
   function fillSelect(select, options) {
     select.replaceChildren(...options.map(([value, text]) => {
@@ -542,6 +685,7 @@
     if (index !== hovered) {
       drawing.highlight(hovered, index);
       hovered = index;
+      markRow(index);
     }
     if (index < 0) {
       hideTip();
@@ -595,6 +739,13 @@
     pane.classList.remove("dragging");
     if (wasDrag || !scene) return;
     const index = drawing.hit(event.clientX, event.clientY);
+    // A finger cannot point without touching: its first tap on an area shows the area's text,
+    // a second one zooms into it.
+    if (event.pointerType === "touch" && index !== tapped) {
+      tapped = index;
+      point(event);
+      return;
+    }
     if (index >= 0) zoomInto(index);
   });
   pane.addEventListener("pointerleave", () => {
@@ -617,6 +768,31 @@
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape" && scene) zoomOut();
   });
+  // The map by keyboard, once it has the focus: arrows move it, + and - zoom it, 0 fits it.
+  pane.addEventListener("keydown", (event) => {
+    if (!scene) return;
+    const step = 40;
+    const moves = { ArrowLeft: [step, 0], ArrowRight: [-step, 0], ArrowUp: [0, step],
+      ArrowDown: [0, -step] };
+    if (moves[event.key]) {
+      user.x += moves[event.key][0];
+      user.y += moves[event.key][1];
+    } else if (event.key === "+" || event.key === "=" || event.key === "-") {
+      const k = Math.min(256, Math.max(0.25, user.k * (event.key === "-" ? 1 / 1.5 : 1.5)));
+      const cx = pane.clientWidth / 2;
+      const cy = pane.clientHeight / 2;
+      user.x = cx - (cx - user.x) * (k / user.k);
+      user.y = cy - (cy - user.y) * (k / user.k);
+      user.k = k;
+      refineLater();
+    } else if (event.key === "0") {
+      user = { k: 1, x: 0, y: 0 };
+    } else {
+      return;
+    }
+    event.preventDefault();
+    moveView();
+  });
   $("zoom-out").addEventListener("click", zoomOut);
   $("fit").addEventListener("click", () => {
     user = { k: 1, x: 0, y: 0 };
@@ -631,11 +807,15 @@
     if (scene) moveView();
   });
 
-  // For scripts that drive the page: where a drawing point is on the screen.
-  window.vumamapViewer = { toClient };
+  // For scripts that drive the page: where a drawing point is on the screen, and the scene
+  // drawn.
+  window.vumamapViewer = { toClient, scene: () => scene };
 
   async function start() {
     readAddress();
+    if (offline && offline.embed) document.body.classList.add("embed");
+    const asked = new URLSearchParams(offline ? location.hash.slice(1) : location.search.slice(1));
+    $("status").hidden = !asked.has("details");
     try {
       facts = offline ? offline.facts : await getJson("api/facts");
     } catch (e) {
