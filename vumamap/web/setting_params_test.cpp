@@ -30,6 +30,21 @@ TEST(ParseSetting, TakesEveryPart) {
   EXPECT_EQ(s.view.zoom, "37 1");
 }
 
+TEST(ParseSetting, TakesWhatThePageShowsBeyondTheTheme) {
+  const auto s = ParseSetting({{"title", "Births"}, {"subtitle", "1974"}, {"source", "NC"},
+                               {"legend-title", "Births per county"}, {"outline", "#808080"},
+                               {"outline-width", "0.5"}, {"borders", "1"}, {"labels", "value"}},
+                              {});
+  EXPECT_EQ(s.style.title, "Births");
+  EXPECT_EQ(s.style.subtitle, "1974");
+  EXPECT_EQ(s.style.source, "NC");
+  EXPECT_EQ(s.style.legendTitle, "Births per county");
+  EXPECT_EQ(s.style.outline, COLORREF{0x808080});
+  EXPECT_EQ(s.style.outlineWidth, 0.5);
+  EXPECT_EQ(s.style.borders, 1);
+  EXPECT_EQ(s.style.labels, vuma::render::LabelText::kValue);
+}
+
 TEST(ParseSetting, TakesAPaletteCentredOnAValue) {
   const auto s = ParseSetting({{"palette", "rdbu"}, {"center", "-2.5"}, {"intervals", "4"}}, {});
   EXPECT_EQ(s.theme.palette, "rdbu");
@@ -54,6 +69,10 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
   } cases[] = {
       {{{"colour", "red"}}, "unknown parameter 'colour'"},
       {{{"px", "5"}}, "unknown parameter 'px'"},  // not an extra of this request
+      // The page's size and detail are the browser's.
+      {{{"width", "500"}}, "unknown parameter 'width'"},
+      {{{"detail", "exact"}}, "unknown parameter 'detail'"},
+      {{{"borders", "x"}}, "borders wants a whole number from 0 to 7, not 'x'"},
       {{{"intervals", "3"}, {"intervals", "4"}}, "parameter 'intervals' given twice"},
       {{{"intervals", "0"}}, "intervals wants a whole number from 1 to 7, not '0'"},
       {{{"intervals", "3x"}}, "intervals wants a whole number from 1 to 7, not '3x'"},
