@@ -81,7 +81,7 @@ std::size_t Job(const std::string& path, Output output) {
   if (map.HasData()) map.ApplyTheme(theme);
   FileSink file(OutputPath());
   if (output == Output::kPage) {
-    const std::string page = vuma::web::OfflinePage(map, vuma::web::Setting{theme, view}, 1000);
+    const std::string page = vuma::web::OfflinePage(map, vuma::web::Setting{theme, view, {}}, 1000);
     file.Write(page.data(), page.size());
     return file.Bytes();
   }

@@ -9,10 +9,14 @@
   const offline = dataElement ? JSON.parse(dataElement.textContent) : null;
   // The offline copy keeps each ring's points after the first as steps from the one before.
   if (offline && offline.ringSteps) {
-    for (const a of offline.areas) {
-      for (const ring of a.rings) {
+    const unstep = (rings) => {
+      for (const ring of rings) {
         for (let i = 2; i < ring.length; i++) ring[i] += ring[i - 2];
       }
+    };
+    for (const view of offline.views) {
+      view.rings.forEach(unstep);
+      unstep(view.borders);
     }
   }
   const SVG_NS = "http://www.w3.org/2000/svg";
