@@ -59,7 +59,8 @@ std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text) 
   return rows;
 }
 
-Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style) {
+Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style,
+                 std::shared_ptr<const SimplifiedRings> detail) {
   CVUMAMap& doc = map.Map();
   Scene scene;
   scene.subtitle = style.subtitle;
@@ -85,7 +86,8 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
                                          {box.right, box.bottom}, {box.left, box.bottom}};
     scene.insetFrames.push_back(std::make_shared<const Outline>(Outline{Ring{corners, false}}));
   }
-  OutlineCache outlines;
+  OutlineCache outlines(detail.get());
+  scene.detail = detail;
   scene.areas.reserve(areas.size());
   for (CMapOb* area : areas) {
     SceneArea a;
@@ -93,6 +95,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
     a.name = area->GetName().ToUtf8();
     a.codes = map.Identifier(*area);
     a.rings = RingsOf(area);
+    a.detail = detail.get();
     if (area->GetNumPolygons() == 0 && area->GetNumChildren() > 0) a.outline = outlines.Of(*area);
     a.tooltip = a.codes.empty() ? a.name : a.name + " (" + a.codes + ")";
     if (map.HasData()) {

@@ -108,8 +108,11 @@ VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const Value
 // of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,
 // borders). Labels of values are left out for areas without one. Raises SettingError for
 // borders of a level that is not above the draw level or lies above the draw root, and for
-// labels of values without a map data file.
+// labels of values without a map data file. With `detail` the areas are drawn by the rings
+// as it simplified them and the outlines dissolved from those, as ApplyTolerance would make
+// them, without dissolving every point first.
 VUMAMAP_API Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas,
-                             const Style& style = {});
+                             const Style& style = {},
+                             std::shared_ptr<const SimplifiedRings> detail = nullptr);
 
 }  // namespace vuma::render

@@ -35,13 +35,15 @@ DetailFacts ApplyTolerance(ThematicMap& map, Scene& scene, double tolerance) {
   DetailFacts facts;
   if (!(tolerance > 0)) return facts;
   const std::shared_ptr<const SimplifiedRings> detail = map.Detail().At(map.Map(), tolerance);
+  // A scene built at this detail has its outlines already.
+  const bool built = scene.detail == detail;
   scene.detail = detail;
   facts.tolerance = detail->Tolerance();
   facts.refinedArcs = detail->RefinedArcs();
   OutlineCache outlines(detail.get());
   for (SceneArea& area : scene.areas) {
     area.detail = detail.get();
-    if (area.outline) area.outline = outlines.Of(*area.area);
+    if (area.outline && !built) area.outline = outlines.Of(*area.area);
     for (const CPolygon* ring : area.rings) {
       const std::vector<CPoint>* simplified = detail->Find(ring);
       facts.pointsGiven += ring->GetSize();
@@ -49,7 +51,7 @@ DetailFacts ApplyTolerance(ThematicMap& map, Scene& scene, double tolerance) {
       facts.droppedRings += simplified && simplified->empty() ? 1 : 0;
     }
   }
-  for (std::size_t i = 0; i < scene.borderAreas.size() && i < scene.borders.size(); ++i)
+  for (std::size_t i = 0; !built && i < scene.borderAreas.size() && i < scene.borders.size(); ++i)
     scene.borders[i] = outlines.Of(*scene.borderAreas[i]);
   return facts;
 }

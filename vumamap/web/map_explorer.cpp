@@ -64,6 +64,8 @@ int WholeParam(const Params& params, const char* name, int lo, int hi, int fallb
 }  // namespace
 
 bool CanRefit(render::ThematicMap& map) {
+  // A map in a plane projection is north up as it is; only degrees are projected again.
+  if (!map.Map().IsLongLat()) return false;
   try {
     map.LoadMapCoordinates();
   } catch (const vuma::Error&) {
@@ -111,9 +113,10 @@ PiecedAnswer MapExplorer::SceneInPieces(const Params& params) {
     Setting setting;
     const std::vector<CMapOb*> areas =
         Apply(m_map, params, {"px", "ratio"}, m_refit, &setting, &note);
-    render::Scene scene =
-        render::BuildScene(m_map, areas, internal::ViewStyle(setting.style, m_map.Map()));
     const double cell = internal::CellFor(areas, px);
+    render::Scene scene =
+        render::BuildScene(m_map, areas, internal::ViewStyle(setting.style, m_map.Map()),
+                           px > 0 ? m_map.Detail().At(m_map.Map(), cell) : nullptr);
     // Simplified to the screen's pixel, then snapped to it.
     if (px > 0) render::ApplyTolerance(m_map, scene, cell);
     out.pieces = std::make_shared<internal::ScenePieces>(m_map, scene, areas, cell, cell * ratio,

@@ -42,8 +42,10 @@ struct PiecedAnswer {
   std::shared_ptr<internal::ScenePieces> pieces;
 };
 
-// Whether the map's zooms can be fitted around their own middle (north up there): it has map
-// coordinates, or its data file's map gives them (they are loaded then).
+// Whether the map's zooms are fitted around their own middle (north up there): a map in
+// longitude and latitude that has map coordinates, or whose data file's map gives them (they
+// are loaded then). Each such zoom draws from coordinates of its own, so its rings are
+// simplified anew: linear in the map's points and O(n log n) in the zoom's.
 VUMAMAP_API bool CanRefit(render::ThematicMap& map);
 
 class VUMAMAP_API MapExplorer {

@@ -155,8 +155,8 @@ render::View Fitted(const ViewPlan& plan, bool refit) {
 // drawn by the areas below them), the borders and the labels, simplified to the view's cell.
 void AddDrawing(render::ThematicMap& map, const Setting& setting,
                 const std::vector<CMapOb*>& drawn, double cell, json& view, long long& points) {
-  render::Scene scene =
-      render::BuildScene(map, drawn, internal::ViewStyle(setting.style, map.Map()));
+  render::Scene scene = render::BuildScene(map, drawn, internal::ViewStyle(setting.style, map.Map()),
+                                           map.Detail().At(map.Map(), cell));
   render::ApplyTolerance(map, scene, cell);
   json rings = json::array();
   for (const render::SceneArea& area : scene.areas)
