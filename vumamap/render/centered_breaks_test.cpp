@@ -74,3 +74,12 @@ TEST(CenteredBreaks, FewerDistinctValuesThanClassesLeaveClassesEmpty) {
 }
 
 }  // namespace
+
+// Values equal to the centre belong to the side above it: they shape its classes, not the
+// classes below, whose top the centre is.
+TEST(CenteredBreaks, ValuesAtTheCentreFallOnTheSideAboveIt) {
+  const std::vector<double> values = {-6, -5, -4, -3, 0, 0, 0, 0, 5, 9};
+  // Below: -6..-3 in two classes of two; above: four zeros, 5 and 9, whose counts start at 0.
+  EXPECT_EQ(CenteredLowerBounds(values, 4, MethodNamed("counts"), 0, {}),
+            (std::vector<double>{-6, -4, 0, 0}));
+}
