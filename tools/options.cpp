@@ -126,8 +126,9 @@ const std::vector<OptionSpec>& OptionTable() {
        "(the smallest value to 999, 1,000 to 4,999, 5,000 and above)",
        [](Options& o, const std::string& v) { StorePart(o, "--bounds", v); }},
       {"--scheme", nullptr, "S", kThemeOptions,
-       "built-in scheme 0 to 5 (default 1): 0 blue to red, 1 blue,\n"
-       "2 green, 3 red, 4 yellow, 5 grey",
+       "built-in scheme 0 to 5: 0 blue to red, 1 blue, 2 green, 3 red,\n"
+       "4 yellow, 5 grey (default: the palette YlGnBu, light yellow\n"
+       "through green to dark blue)",
        [](Options& o, const std::string& v) { StorePart(o, "--scheme", v); }},
       {"--colors", nullptr, "C1,C2,...", kThemeOptions,
        "your own colours (#RRGGBB), one per interval, instead of a scheme",
@@ -177,10 +178,13 @@ const std::vector<OptionSpec>& OptionTable() {
        "the legend's heading (default: the variable, or the\ncalculation with its unit)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--legend-title", v); }},
       {"--outline", nullptr, "C", kStyleOptions,
-       "colour of the area outlines (default: the scheme's, dark grey\nwith --palette)",
+       "colour of the area outlines (default: dark grey with a palette,\n"
+       "the default one too; the scheme's with --scheme)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--outline", v); }},
       {"--outline-width", nullptr, "PX", kStyleOptions,
-       "width of the area outlines in pixels (default 0.7; 0: none)",
+       "width of the area outlines in pixels (0: none; default 0.7 for\n"
+       "areas 24 pixels across or more, thinner for smaller ones, none\n"
+       "for areas 3 pixels across)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--outline-width", v); }},
       {"--background", nullptr, "C", kStyleOptions, "colour of the page (default #ffffff)",
        [](Options& o, const std::string& v) { StoreStyle(o, "--background", v); }},

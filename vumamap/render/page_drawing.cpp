@@ -1,6 +1,8 @@
 // The order in which every back end draws a page.
 #include "vumamap/render/internal/page_drawing.h"
 
+#include "vumamap/render/outline_width.h"
+
 namespace vuma::render::internal {
 
 namespace {
@@ -18,7 +20,7 @@ void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
   canvas.Text(layout.title, "title");
   canvas.Text(layout.subtitle, "subtitle");
   if (layout.hasMap) {
-    canvas.BeginMap(layout.map, scene.outline, scene.outlineWidth);
+    canvas.BeginMap(layout.map, scene.outline, OutlineWidthOnPage(scene, layout.map.scale));
     for (const SceneArea& area : scene.areas) canvas.Area(area);
     if (!scene.borders.empty()) canvas.Borders(scene.borders, scene.outline, scene.borderWidth);
     if (!scene.insetFrames.empty()) canvas.Borders(scene.insetFrames, kFrameColor, kInsetFrameWidth);

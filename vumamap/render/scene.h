@@ -44,6 +44,8 @@ struct LegendRow {
 };
 
 constexpr double kDefaultOutlineWidth = 0.7;  // in pixels of the page
+// An outline width that follows the areas' size on the page (OutlineWidthOnPage).
+constexpr double kAutoOutlineWidth = -1;
 constexpr double kDefaultBorderWidth = 2.0;   // of an upper level's boundaries
 
 // The areas are drawn in the order given, each filled and outlined; the borders are drawn over
@@ -54,7 +56,7 @@ struct Scene {
   std::string source;    // a note under the map; empty: none
   std::vector<SceneArea> areas;
   COLORREF outline = 0;
-  double outlineWidth = kDefaultOutlineWidth;  // 0: no outlines
+  double outlineWidth = kDefaultOutlineWidth;  // 0: no outlines; or kAutoOutlineWidth
   // The boundaries of the areas of an upper level, each once, drawn in the outline colour.
   std::vector<std::shared_ptr<const Outline>> borders;
   std::vector<const CMapOb*> borderAreas;  // the areas whose boundaries those are
@@ -85,7 +87,7 @@ struct Style {
   std::string source;
   std::string legendTitle;  // empty: ShownName, with the unit
   std::optional<COLORREF> outline;  // none: ThematicMap::OutlineColor, black for a map alone
-  double outlineWidth = kDefaultOutlineWidth;
+  double outlineWidth = kAutoOutlineWidth;  // pixels; by default as the areas' size asks
   COLORREF background = 0x00FFFFFF;
   // The level, above the draw level and not above the draw root's, whose areas' boundaries
   // are drawn over the areas; -1 none.

@@ -267,6 +267,8 @@ void CompleteTheme(Theme& t, bool intervalsGiven, bool schemeGiven,
       throw SettingError(name("center") + " needs " + name("method") + " " +
                          OrList(MethodsWith(nullptr)));
   }
+  // Without colours of its own a theme takes the hosts' default palette.
+  if (!schemeGiven && t.palette.empty() && t.colors.empty()) t.palette = kDefaultPalette;
 }
 
 }  // namespace vuma::render

@@ -49,12 +49,19 @@ VUMAMAP_API bool SetSettingPart(Theme& theme, View& view, const std::string& par
 VUMAMAP_API std::string ThemeNote(int drawLevel, const ThemeFacts& facts,
                                   const std::string& levelHint);
 
+// The palette a theme completed without a scheme, a palette or colours takes: ColorBrewer's
+// sequential yellow-green-blue, light to dark, which reads in print, on screens and for most
+// colour-blind readers. The library's legend keeps its own default scheme.
+constexpr const char* kDefaultPalette = "YlGnBu";
+
 // Checks a theme whose parts were set one by one and fills in what follows from them: with
 // breaks and no interval count given, the count is one more than the breaks; with user
 // colours and no count, the number of colours. A palette excludes user colours and a scheme
 // given; a centre needs a diverging palette and a method that fits it; a method's parameter
-// needs that method; a categorical method without colours takes kCategoryPalette. `prefix` goes before each part's
-// name in the reasons ("--" on a command line). Raises SettingError with a one-line reason.
+// needs that method; a categorical method without colours takes kCategoryPalette. `prefix`
+// goes before each part's name in the reasons ("--" on a command line). Otherwise, without a
+// scheme given, a palette or colours, the theme takes kDefaultPalette. Raises SettingError
+// with a one-line reason.
 // Needs no loaded file.
 // The palette of a categorical method unless the theme names colours: ColorBrewer's Set2.
 constexpr const char* kCategoryPalette = "Set2";

@@ -197,8 +197,8 @@ class Map:
         >>> nc = vumamap.read("examples/nc/nc.mdf")
         >>> for row in nc.legend(var="BIR74", method="widths", intervals=2):
         ...     print(row.range, row.count, row.color)
-        248 to 10,917 94 #c0c0ff
-        10,918 to 21,588 6 #0000ff
+        248 to 10,917 94 #edf8b1
+        10,918 to 21,588 6 #2c7fb8
         """
         rows, note = self._document.legend(_params(theme))
         _warn(note)
