@@ -34,8 +34,7 @@ void RefuseForeignFormat(const std::string& path) {
   if (IsOwnFile(path)) return;
   const std::optional<import::SourceKind> kind = import::ProbeSource(path);
   if (!kind) return;
-  const auto dot = path.find_last_of("./");
-  const std::string stem = dot != std::string::npos && path[dot] == '.' ? path.substr(0, dot) : path;
+  const std::string stem = WithoutExtension(path);
   if (kind->hasGeometry)
     throw Failure(path + " is a " + kind->driver + " source, not a map: import it first, e.g. " +
                   "vumamap import " + path + " -o " + stem + ".map");

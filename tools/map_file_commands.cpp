@@ -9,7 +9,7 @@ namespace vuma::cli {
 namespace {
 
 std::string CompiledPathFor(const std::string& input) {
-  if (render::HasExtension(input, ".map")) return input.substr(0, input.size() - 4) + ".mpc";
+  if (HasExtension(input, ".map")) return WithoutExtension(input) + ".mpc";
   return input + ".mpc";
 }
 

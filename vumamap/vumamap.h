@@ -41,6 +41,7 @@
 
 #include "vumamap/util/area_struct.h"
 #include "vumamap/util/error.h"
+#include "vumamap/util/file_extension.h"
 #include "vumamap/util/number_separators.h"
 #include "vumamap/util/numbers.h"
 #include "vumamap/util/progress_dlg.h"

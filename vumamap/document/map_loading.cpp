@@ -11,12 +11,13 @@
 #include "vumamap/platform/file.h"
 #include "vumamap/platform/message_box.h"
 #include "vumamap/resources/internal/messages.h"
+#include "vumamap/util/file_extension.h"
 #include "vumamap/util/progress_dlg.h"
 #include "vumamap/util/text_spec_file.h"
 
 int CVUMAMap::Build(const CString& csFile, int bLoadFloat, int bProgress) {
   const vuma::FailureScope scope(csFile);
-  if (CVUMAString(csFile.Right(3)).CompareNoCase(L"mpc") == 0)
+  if (vuma::HasExtension(csFile.ToUtf8(), "mpc"))
     return BuildCompiled(csFile, bLoadFloat);
 
   CSpecFile spec(0);

@@ -33,9 +33,9 @@ std::string DataCompiledPath(const std::string& dataPath, const std::string& map
 // The map file the data file names: the map file written, else the data object's, else (as
 // SaveMdf does) the data file's own name.
 std::string MapFileOf(const CVUMAData* data, const Outputs& outputs) {
-  if (!outputs.map.empty()) return internal::WithoutExtension(outputs.map);
+  if (!outputs.map.empty()) return vuma::WithoutExtension(outputs.map);
   const std::string own = data != nullptr ? data->GetMapFile().ToUtf8() : std::string();
-  return own.empty() ? internal::WithoutExtension(outputs.data) : own;
+  return own.empty() ? vuma::WithoutExtension(outputs.data) : own;
 }
 
 bool SamePath(const std::string& a, const std::string& b) {

@@ -582,7 +582,7 @@ JoinResult Join(const std::string& mapPath, const std::string& tablePath,
   BuildRecords(table, columns.vars, columns.categories, form.areas, rowOf, *result.data, report,
                result.categories);
   // The data file names the map it was joined to.
-  result.data->SetMapFile(CVUMAString(CString(internal::WithoutExtension(mapPath))));
+  result.data->SetMapFile(CVUMAString(CString(vuma::WithoutExtension(mapPath))));
   internal::LinkData(map, *result.data, form.depth, map.GetName());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;

@@ -67,6 +67,9 @@ class VUMAMAP_API CLegend : public CObject {
   void UpdateIntervals();
   void UpdateColors(CMapOb* area, CVUMAData* data, int level);
 
+  // Three settings of the caller's own, kept in the legend's published layout: the library
+  // never reads them, only sets them at construction (1, 1, 0) and copies them with the
+  // legend, so that a host that stored something there finds it again.
   int m_iFlag1;
   int m_iFlag2;
   int m_bCustomSaved;

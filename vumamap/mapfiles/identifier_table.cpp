@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "vumamap/platform/file.h"
+#include "vumamap/util/file_extension.h"
 
 namespace vuma {
 
@@ -64,10 +65,7 @@ std::vector<long> ParentOf(const CAreaStruct& code, int level) {
 }  // namespace
 
 std::string IdentifierTable::PathBeside(const std::string& mapPath) {
-  const auto slash = mapPath.find_last_of('/');
-  const auto dot = mapPath.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? mapPath.substr(0, dot) : mapPath) + ".codes.tsv";
+  return WithoutExtension(mapPath) + ".codes.tsv";
 }
 
 void IdentifierTable::Add(IdentifierEntry entry) {

@@ -123,16 +123,6 @@ ThematicMap::ThematicMap()
 
 ThematicMap::~ThematicMap() = default;
 
-bool HasExtension(const std::string& path, const std::string& extension) {
-  if (path.size() < extension.size()) return false;
-  for (std::size_t i = 0; i < extension.size(); ++i) {
-    const auto a = static_cast<unsigned char>(path[path.size() - extension.size() + i]);
-    const auto b = static_cast<unsigned char>(extension[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-  }
-  return true;
-}
-
 bool ThematicMap::IsDataFile(const std::string& path) { return HasExtension(path, ".mdf"); }
 
 void ThematicMap::Load(const std::string& path, bool quiet, int bLoadFloat) {

@@ -111,8 +111,8 @@ struct View {
   bool mapCoordinates = false;
 };
 
-// Whether a path ends in the extension (".mdf", say), in any case of ASCII letters.
-VUMAMAP_API bool HasExtension(const std::string& path, const std::string& extension);
+// The core's test of a file's extension, by the name the render component's hosts use.
+using vuma::HasExtension;
 
 class MapProjection;
 

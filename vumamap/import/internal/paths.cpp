@@ -1,15 +1,10 @@
-// Path pieces, and what a source may be.
+// What a source may be.
 #include "vumamap/import/internal/paths.h"
 
 #include <sys/stat.h>
 
-#include <filesystem>
 
 namespace vuma::import::internal {
-
-std::string WithoutExtension(const std::string& path) {
-  return std::filesystem::path(path).replace_extension().string();
-}
 
 std::string SourceRefusal(const std::string& path) {
   if (path.rfind("/vsi", 0) == 0)

@@ -1,12 +1,9 @@
-// Path pieces the import component's outputs are named by, and what a source may be.
+// What a source may be.
 #pragma once
 
 #include <string>
 
 namespace vuma::import::internal {
-
-// The path without the extension of its last part: "out/x.map" gives "out/x".
-std::string WithoutExtension(const std::string& path);
 
 // Why the path cannot be read as a source or a table, or empty when it can: only regular
 // files and folders are, not GDAL's virtual file systems (/vsistdin/, /vsicurl/, ...), whose
