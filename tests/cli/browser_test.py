@@ -153,8 +153,8 @@ class BrowserCase(unittest.TestCase):
         shutil.rmtree(cls.dir)
 
 
-class ServedPage(ViewerChecks, BrowserCase):
-    mode = "svg"
+class ServedCase(BrowserCase):
+    """A browser and `vumamap serve` of the sample, for the class's tests."""
 
     @classmethod
     def setUpClass(cls):
@@ -165,6 +165,10 @@ class ServedPage(ViewerChecks, BrowserCase):
     def tearDownClass(cls):
         cls.server.stop()
         super().tearDownClass()
+
+
+class ServedPage(ViewerChecks, ServedCase):
+    mode = "svg"
 
     def open(self, query=""):
         forced = "drawing=%s" % self.mode if self.mode != "svg" else ""
@@ -268,18 +272,8 @@ def shared_vertex(scene):
     return min(shared, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
 
 
-class StateLevel(BrowserCase):
+class StateLevel(ServedCase):
     """The state drawn by its counties shows their dissolved outline: no county line inside."""
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.server = Server(VUMAMAP, cls.mdf, "-q")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        super().tearDownClass()
 
     def test_no_county_line_crosses_the_state(self):
         _, _, body = self.server.get("api/scene", {"px": "0"})
@@ -298,7 +292,7 @@ class StateLevel(BrowserCase):
         self.assertEqual(self.page.b.errors(), [])
 
 
-class StyledPage(BrowserCase):
+class StyledPage(ServedCase):
     """The page with render's style: title, subtitle, source, borders and labels, and no
     statistic for its readers."""
 
@@ -309,12 +303,6 @@ class StyledPage(BrowserCase):
         viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", cls.html, "-q", "--title", "Births",
                            "--subtitle", "North Carolina, 1974", "--source", "Source: NC",
                            "--borders", "1", "--labels")
-        cls.server = Server(VUMAMAP, cls.mdf, "-q")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        super().tearDownClass()
 
     def shown(self, element):
         return self.page.b.evaluate(
@@ -348,18 +336,8 @@ class StyledPage(BrowserCase):
         self.assertRegex(self.shown("status"), r"^100 areas, \d+ points, drawn as svg in \d+ ms$")
 
 
-class LegendExploring(BrowserCase):
+class LegendExploring(ServedCase):
     """The legend to explore with, and the page by keyboard alone."""
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.server = Server(VUMAMAP, cls.mdf, "-q")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        super().tearDownClass()
 
     def area_looks(self):
         return self.page.b.evaluate(

@@ -112,21 +112,27 @@ std::vector<CPoint> ReducedRing(const CPolygon& ring, double cell, const Simplif
                     : ReduceRing(ring, cell);
 }
 
+namespace {
+
+// Appends a reduced ring as [x0, y0, x1, y1, ...], unless it is empty, and counts its points.
+void AddFlatRing(const std::vector<CPoint>& reduced, json& out, long long& points) {
+  if (reduced.empty()) return;
+  std::vector<LONG> flat;
+  flat.reserve(reduced.size() * 2);
+  for (const CPoint& p : reduced) {
+    flat.push_back(p.x);
+    flat.push_back(p.y);
+  }
+  points += static_cast<long long>(reduced.size());
+  out.push_back(std::move(flat));
+}
+
+}  // namespace
+
 json RingsJson(const std::vector<const CPolygon*>& rings, double cell, long long& points,
                const SimplifiedRings* detail) {
   json out = json::array();
-  for (const CPolygon* ring : rings) {
-    const std::vector<CPoint> reduced = ReducedRing(*ring, cell, detail);
-    if (reduced.empty()) continue;
-    std::vector<LONG> flat;
-    flat.reserve(reduced.size() * 2);
-    for (const CPoint& p : reduced) {
-      flat.push_back(p.x);
-      flat.push_back(p.y);
-    }
-    points += static_cast<long long>(reduced.size());
-    out.push_back(std::move(flat));
-  }
+  for (const CPolygon* ring : rings) AddFlatRing(ReducedRing(*ring, cell, detail), out, points);
   return out;
 }
 
@@ -144,23 +150,17 @@ render::Style ViewStyle(const render::Style& style, CVUMAMap& doc) {
   return s;
 }
 
+namespace {
+
 json OutlineJson(const render::Outline& outline, double cell, long long& points) {
   json out = json::array();
-  for (const render::Ring& ring : outline) {
-    const std::vector<CPoint> reduced =
-        ReduceRing(ring.points.data(), static_cast<int>(ring.points.size()), cell);
-    if (reduced.empty()) continue;
-    std::vector<LONG> flat;
-    flat.reserve(reduced.size() * 2);
-    for (const CPoint& p : reduced) {
-      flat.push_back(p.x);
-      flat.push_back(p.y);
-    }
-    points += static_cast<long long>(reduced.size());
-    out.push_back(std::move(flat));
-  }
+  for (const render::Ring& ring : outline)
+    AddFlatRing(ReduceRing(ring.points.data(), static_cast<int>(ring.points.size()), cell), out,
+                points);
   return out;
 }
+
+}  // namespace
 
 json AreaRingsJson(const render::SceneArea& area, double cell, long long& points) {
   // An area drawn by the areas below it shows its dissolved outline, not their borders.
