@@ -179,6 +179,21 @@ bool SetSettingPart(Theme& t, View& view, const std::string& part, const std::st
   return true;
 }
 
+std::vector<std::string> SettingPartNames() {
+  std::vector<std::string> names = {"var", "var2", "calc", "intervals", "method", "bounds",
+                                    "scheme", "colors", "palette", "center", "no-data-color",
+                                    "reverse", "decimals", "format", "scale", "unit", "prefix",
+                                    "suffix"};
+  for (const ClassMethod& m : ClassMethods()) {
+    for (const MethodParam& p : m.params) {
+      if (std::find(names.begin(), names.end(), p.name) == names.end()) names.push_back(p.name);
+    }
+  }
+  names.push_back("level");
+  names.push_back("zoom");
+  return names;
+}
+
 std::string ThemeNote(int drawLevel, const ThemeFacts& facts, const std::string& levelHint) {
   if (facts.withValue == 0) {
     std::string note = "no area at level " + std::to_string(drawLevel) + " has a value for " +

@@ -40,6 +40,10 @@ VUMAMAP_API COLORREF ParseColorText(const std::string& name, const std::string& 
 VUMAMAP_API bool SetSettingPart(Theme& theme, View& view, const std::string& part,
                                 const std::string& value, const std::string& prefix);
 
+// The part names SetSettingPart takes: the theme's, the display's (SetDisplayPart), every
+// method parameter of the table, and the view's, in that order.
+VUMAMAP_API std::vector<std::string> SettingPartNames();
+
 // What to tell the user about a theme just applied that its legend cannot show: that no area
 // at the draw level has a value, and at which levels the values are (followed by
 // `levelHint`, the host's name for the draw level setting); or that there are fewer distinct

@@ -33,6 +33,14 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
   return s;
 }
 
+std::vector<std::string> ParamNames() {
+  std::vector<std::string> names = render::SettingPartNames();
+  for (const std::string& name : render::StylePartNames()) {
+    if (!IsPagePart(name)) names.push_back(name);
+  }
+  return names;
+}
+
 std::optional<std::string> FindParam(const Params& params, const std::string& name) {
   for (const auto& [key, value] : params) {
     if (key == name) return value;

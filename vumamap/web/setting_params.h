@@ -1,8 +1,6 @@
 // A setting (theme, view and style) as the parameters of a request: the names are those of
-// the command line's options without their dashes (var, var2, calc, intervals, method, bounds,
-// scheme, colors, no-data-color, reverse, level, zoom; title, subtitle, source, legend-title,
-// outline, outline-width, background, borders, labels), each at most once. Calls the render
-// component only.
+// the command line's options without their dashes (ParamNames), each at most once. Calls the
+// render component only.
 #pragma once
 
 #include <optional>
@@ -29,6 +27,11 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 // with a one-line reason for an unknown name, a name given twice, or a value the setting
 // cannot take. O(p log p + p e) for p parameters and e extra names.
 VUMAMAP_API Setting ParseSetting(const Params& params, const std::vector<std::string>& extra);
+
+// The names ParseSetting takes: the theme's and view's (render::SettingPartNames), then the
+// style's (render::StylePartNames) but for the page's size and detail, which are the
+// browser's. The viewer's page reads them from the facts.
+VUMAMAP_API std::vector<std::string> ParamNames();
 
 // The value of the parameter of that name, or nothing.
 VUMAMAP_API std::optional<std::string> FindParam(const Params& params, const std::string& name);

@@ -45,6 +45,20 @@ TEST(ParseSetting, TakesWhatThePageShowsBeyondTheTheme) {
   EXPECT_EQ(s.style.labels, vuma::render::LabelText::kValue);
 }
 
+TEST(ParseSetting, TakesEveryNameItListsAndNoOther) {
+  // Each name listed is taken (or its value refused with a reason), never unknown.
+  for (const std::string& name : vuma::web::ParamNames()) {
+    SCOPED_TRACE(name);
+    try {
+      ParseSetting({{name, "x"}}, {});
+    } catch (const vuma::render::SettingError& e) {
+      EXPECT_EQ(std::string(e.what()).find("unknown parameter"), std::string::npos) << e.what();
+    }
+  }
+  for (const char* page : {"width", "height", "dpi", "detail", "px"})
+    EXPECT_THROW(ParseSetting({{page, "1"}}, {}), vuma::render::SettingError) << page;
+}
+
 TEST(ParseSetting, TakesAPaletteCentredOnAValue) {
   const auto s = ParseSetting({{"palette", "rdbu"}, {"center", "-2.5"}, {"intervals", "4"}}, {});
   EXPECT_EQ(s.theme.palette, "rdbu");

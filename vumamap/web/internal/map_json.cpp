@@ -10,6 +10,7 @@
 #include "vumamap/render/palettes.h"
 #include "vumamap/render/theme_text.h"
 #include "vumamap/web/ring_reduction.h"
+#include "vumamap/web/setting_params.h"
 
 namespace vuma::web::internal {
 
@@ -73,6 +74,7 @@ json FactsJson(render::ThematicMap& map) {
     palettes.push_back({{"name", p.name}, {"kind", render::PaletteKindName(p.kind)}});
   f["palettes"] = std::move(palettes);
   f["maxIntervals"] = CLegend::kMaxIntervals;
+  f["parts"] = ParamNames();
   return f;
 }
 

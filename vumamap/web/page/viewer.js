@@ -25,9 +25,7 @@
   const CANVAS_POINTS = 60000;
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
-  const PARTS = ["var", "var2", "calc", "intervals", "method", "bounds", "sd-step", "scheme", "colors",
-    "palette", "center", "no-data-color", "reverse", "level", "zoom", "title", "subtitle", "source",
-    "legend-title", "outline", "outline-width", "background", "borders", "labels"];
+  let PARTS = [];     // the setting's part names, as the facts give them
   const $ = (id) => document.getElementById(id);
   const pane = $("map-pane");
   const mapBox = $("map");
@@ -816,12 +814,13 @@
   window.vumamapViewer = { toClient, scene: () => scene };
 
   async function start() {
-    readAddress();
     if (offline && offline.embed) document.body.classList.add("embed");
     const asked = new URLSearchParams(offline ? location.hash.slice(1) : location.search.slice(1));
     $("status").hidden = !asked.has("details");
     try {
       facts = offline ? offline.facts : await getJson("api/facts");
+      PARTS = facts.parts;
+      readAddress();
     } catch (e) {
       $("title").textContent = "The map could not be loaded";
       showError(e.message);
