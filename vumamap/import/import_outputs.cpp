@@ -69,6 +69,19 @@ class SaveMessages {
 
 constexpr char kScratchPrefix[] = ".vumamap-";
 
+// The folder of the file a new file for `target` replaces: a link's stays and the file it
+// leads to is replaced, as ReplaceFile does.
+fs::path ReplacedFolder(const std::string& target) {
+  std::error_code error;
+  fs::path file = target;
+  if (fs::is_symlink(file, error)) {
+    const fs::path real = fs::canonical(file, error);
+    if (!error) file = real;
+  }
+  const fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
 // Removes the scratch folders in `folder` whose process no longer runs: ".vumamap-PID-N".
 void RemoveAbandonedScratch(const fs::path& folder) {
   std::error_code error;
@@ -103,10 +116,10 @@ class Scratch {
     for (int entry : m_entries) DropPendingTemporaryPath(entry);
   }
 
-  // Where a target is written first: its name in the scratch folder beside it.
+  // Where a target is written first: its name in the scratch folder beside the file it
+  // replaces (where a link leads), so that putting it in place is a rename on one file system.
   std::string PathFor(const std::string& target) {
-    fs::path folder = fs::path(target).parent_path();
-    if (folder.empty()) folder = ".";
+    fs::path folder = ReplacedFolder(target);
     auto found = m_folders.find(folder.string());
     if (found == m_folders.end()) {
       RemoveAbandonedScratch(folder);
@@ -141,6 +154,23 @@ class Scratch {
   std::map<std::string, std::string> m_folders;
   std::vector<int> m_entries;  // for RemovePendingTemporaryFiles, -1 where the table was full
 };
+
+// The scratch path of the compiled map that SaveMdf wrote beside the data file's scratch
+// `dataScratch`: moved to the scratch folder beside its own target when the data file's
+// link leads to another folder.
+std::string CompiledBesideData(Scratch& scratch, const std::string& dataScratch,
+                               const std::string& target) {
+  const std::string written = scratch.Track(
+      (fs::path(dataScratch).parent_path() / fs::path(target).filename()).string());
+  const std::string wanted = scratch.PathFor(target);
+  if (wanted == written) return written;
+  std::error_code error;
+  fs::copy_file(written, wanted, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::remove(written, error);
+  if (error)
+    throw ImportError("cannot write " + target + ": " + error.message(), ErrorKind::kCannotWrite);
+  return wanted;
+}
 
 }  // namespace
 
@@ -242,9 +272,7 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
     const std::string path = scratch.PathFor(outputs.data);
     map.SaveMdf(CVUMAString(CString(path)));
     messages.Check(outputs.data);
-    moves.emplace_back(
-        scratch.Track((fs::path(path).parent_path() / fs::path(dataCompiled).filename()).string()),
-        dataCompiled);
+    moves.emplace_back(CompiledBesideData(scratch, path, dataCompiled), dataCompiled);
     moves.emplace_back(path, outputs.data);
     done += 2;
   }

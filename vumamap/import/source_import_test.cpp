@@ -595,6 +595,72 @@ TEST(SourceImportWrite, AFailureOrCancelLeavesEveryTargetAsItWas) {
   EXPECT_EQ(dir.Entries(), entries);
 }
 
+// A real field's declared precision caps its decimals; without one the values decide, up to
+// six. FlatGeobuf keeps both the precision and the unrounded values.
+TEST(SourceImportDecimals, AFieldsPrecisionCapsItsDecimals) {
+  const struct {
+    int precision;
+    int decimals;
+    double third;  // 1/3 as imported
+  } cases[] = {{2, 2, 0.33}, {4, 4, 0.3333}, {0, 6, 0.333333}, {9, 6, 0.333333}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("precision " + std::to_string(c.precision));
+    TempDir dir;
+    importtest::Layer layer = Counties(4326);
+    layer.fields[6].precision = c.precision;
+    importtest::WriteSource("FlatGeobuf", dir.Path("c.fgb"), layer);
+    ImportResult r = vuma::import::Import(dir.Path("c.fgb"), CountyLevels());
+    ASSERT_EQ(r.data->GetNumVars(), 3);
+    EXPECT_EQ(r.data->GetVarDecs(2), c.decimals);
+    EXPECT_EQ(r.data->GetAreaData(1).GetValue(2), c.third);
+    EXPECT_EQ(r.data->GetAreaData(2).GetValue(2), 0.1);
+  }
+}
+
+// A target that is a link to a file on another file system (memory, where the machine has
+// one) is replaced where the link leads, together with the other targets: none is left
+// replaced while another fails.
+TEST(SourceImportWrite, ReplacesAllTargetsWhenOneLinksToAnotherFileSystem) {
+  TempDir dir;
+  char templ[] = "/dev/shm/vumamap_test.XXXXXX";
+  if (::mkdtemp(templ) == nullptr) GTEST_SKIP() << "no /dev/shm";
+  const std::string other = templ;
+  struct stat here {}, there {};
+  ASSERT_EQ(::stat(dir.Dir().c_str(), &here), 0);
+  ASSERT_EQ(::stat(other.c_str(), &there), 0);
+  if (here.st_dev == there.st_dev) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "/dev/shm is on the test folder's file system";
+  }
+  importtest::WriteSource("GeoJSON", dir.Path("c.geojson"), Counties(4326));
+  ImportResult r = vuma::import::Import(dir.Path("c.geojson"), CountyLevels());
+  vuma::import::Outputs out;
+  out.map = dir.Path("out.map");
+  out.codes = dir.Path("out.codes.tsv");
+  out.data = dir.Path("out.mdf");
+  const std::string real = other + "/real.mdf";
+  vumatest::WriteFile(real, "earlier\n");
+  std::filesystem::create_symlink(real, out.data);
+  const std::vector<std::string> files = vuma::import::OutputFiles(*r.map, r.data.get(), out);
+  ASSERT_GE(files.size(), 4u);  // map, codes, the data's compiled map, data
+  std::set<std::string> entries{"c.geojson"};
+  for (const std::string& f : files) {
+    entries.insert(std::filesystem::path(f).filename().string());
+    if (f != out.data) vumatest::WriteFile(f, "earlier\n");
+  }
+
+  EXPECT_NO_THROW(vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out, {}));
+  EXPECT_TRUE(std::filesystem::is_symlink(out.data));
+  for (const std::string& f : files) EXPECT_NE(vumatest::ReadFile(f), "earlier\n") << f;
+  EXPECT_EQ(vumatest::ReadFile(out.map).rfind("[Map]\n", 0), 0u);
+  EXPECT_EQ(dir.Entries(), entries);
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(other))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"real.mdf"});
+  std::filesystem::remove_all(other);
+}
+
 // A replaced target keeps its permissions, and a scratch folder that an ended process left
 // beside the targets goes with the next write there, while one of a running process stays.
 TEST(SourceImportWrite, KeepsPermissionsAndRemovesAbandonedScratch) {
