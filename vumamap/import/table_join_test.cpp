@@ -123,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Keys({"State", "County"}, true), '\t', '.', {"Value"}, {0},
                  {{"37 1", {1}}, {"37 3", {NA}}, {"51 1", {2}}, {"51 3", {NA}}, {"51 5", {NA}}},
                  {"row 4: 'Alfa / Nope'"}, {}, {}, {"row 3: 'Bravo / Cole'"}, {}, 2},
+        // Whole numbers read alike with either mark, and so does "1.234"; the one field that
+        // reads only with a comma decides.
+        JoinCase{"MostlyWholeNumbersAndOneDecimalComma",
+                 "S;C;V;W\n37;1;1;7\n37;3;2;8\n51;1;1.234;9\n51;3;3;10\n51;5;2,5;11\n",
+                 Keys({"S", "C"}), ';', ',', {"V", "W"}, {1, 0},
+                 {{"37 1", {1, 7}}, {"37 3", {2, 8}}, {"51 1", {1234, 9}}, {"51 3", {3, 10}},
+                  {"51 5", {2.5, 11}}},
+                 {}, {}, {}, {}, {}, 5},
         JoinCase{"GivenDelimiterAndDecimal", "STATE|COUNTY|POP\n37|1|2,5\n",
                  [] {
                    JoinOptions o = Keys({"STATE", "COUNTY"});
