@@ -3,28 +3,15 @@
 #include "vumamap/legend/internal/readable_bounds.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "vumamap/legend/legend.h"
+#include "vumamap/legend/legend_bounds.h"
 
 namespace vuma {
 
 namespace {
-
-// A number as the legend shows it at `decimals` (the rounding of its fixed-point text), read
-// back; a number that is not finite stays as it is.
-double Shown(double value, int decimals) {
-  if (!std::isfinite(value)) return value;
-  // 309 integer digits for the largest double, a sign, a point and the decimals.
-  char buffer[720];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::fixed, std::max(decimals, 0));
-  double shown = value;
-  std::from_chars(buffer, written.ptr, shown);
-  return shown;
-}
 
 // The index range of the gathered values in each interval, by the legend's counting walk;
 // first > last for an interval without a value.
@@ -47,28 +34,9 @@ std::vector<ValueRange> ValuesByInterval(const CLegend& legend) {
   return ranges;
 }
 
-struct Bounds {
-  double low[CLegend::kMaxIntervals + 1];
-  double high[CLegend::kMaxIntervals + 1];
-};
-
-Bounds SaveBounds(const CLegend& legend) {
-  Bounds b;
-  for (int i = 0; i <= CLegend::kMaxIntervals; ++i) {
-    b.low[i] = legend.m_aIntervals[i].m_dLow;
-    b.high[i] = legend.m_aIntervals[i].m_dHigh;
-  }
-  return b;
-}
-
-// UpdateIntervals at `decimals`, from the bounds the caller set (the user's bounds are
-// raised in place by a step that depends on the decimals).
-void IntervalsAt(CLegend& legend, const Bounds& given, int decimals) {
-  for (int i = 0; i <= CLegend::kMaxIntervals; ++i) {
-    legend.m_aIntervals[i].m_dLow = given.low[i];
-    legend.m_aIntervals[i].m_dHigh = given.high[i];
-  }
-  legend.m_iDecimals = decimals;
+// UpdateIntervals at `decimals`, from the bounds the caller set.
+void IntervalsAt(CLegend& legend, const LegendBounds& given, int decimals) {
+  RestoreBounds(legend, given, decimals);
   legend.UpdateIntervals();
 }
 
@@ -78,7 +46,7 @@ int BoundTextFaults(const CLegend& legend, int decimals) {
   const int n = legend.m_iNumIntervals;
   const CLegendInterval* e = legend.m_aIntervals;
   const double unit = std::pow(10.0, std::max(decimals, 0));
-  const auto shown = [decimals](double v) { return Shown(v, decimals); };
+  const auto shown = [decimals](double v) { return ShownAt(v, decimals); };
   int faults = 0;
   for (int i = 0; i < n; ++i) {
     // A class that ends below its start, in its numbers or its texts.
@@ -101,7 +69,7 @@ int BoundTextFaults(const CLegend& legend, int decimals) {
 }
 
 void UpdateReadableIntervals(CLegend& legend) {
-  const Bounds given = SaveBounds(legend);
+  const LegendBounds given = SaveBounds(legend);
   const int own = legend.m_iDecimals;
   legend.UpdateIntervals();
   if (legend.m_iLastValue < legend.m_iFirstValid) return;  // nothing shown to misstate

@@ -3,9 +3,9 @@
 #include "vumamap/render/value_display.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "vumamap/legend/legend_bounds.h"
 #include "vumamap/render/number_text.h"
 #include "vumamap/render/thematic_map.h"
 #include "vumamap/render/theme_text.h"
@@ -22,38 +22,9 @@ double Factor(const ValueDisplay& d) { return d.scale * (d.percent ? 100.0 : 1.0
 // How many decimals the factor moves the point: 2 for a percent, 3 for a rate per 1,000.
 int Shift(double factor) { return static_cast<int>(std::floor(std::log10(factor) + 1e-9)); }
 
-// A number rounded to `decimals` as the legend's texts round it.
-double Shown(double value, int decimals) {
-  if (!std::isfinite(value)) return value;
-  char buffer[720];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::fixed, std::max(decimals, 0));
-  double shown = value;
-  std::from_chars(buffer, written.ptr, shown);
-  return shown;
-}
-
-struct GivenBounds {
-  double low[CLegend::kMaxIntervals + 1];
-  double high[CLegend::kMaxIntervals + 1];
-};
-
-GivenBounds SaveBounds(const CLegend& legend) {
-  GivenBounds b;
-  for (int i = 0; i <= CLegend::kMaxIntervals; ++i) {
-    b.low[i] = legend.m_aIntervals[i].m_dLow;
-    b.high[i] = legend.m_aIntervals[i].m_dHigh;
-  }
-  return b;
-}
-
 // The legend classified again from the bounds the host gave, with the step of `decimals`.
-void ClassifyAt(CLegend& legend, const GivenBounds& given, int decimals) {
-  for (int i = 0; i <= CLegend::kMaxIntervals; ++i) {
-    legend.m_aIntervals[i].m_dLow = given.low[i];
-    legend.m_aIntervals[i].m_dHigh = given.high[i];
-  }
-  legend.m_iDecimals = decimals;
+void ClassifyAt(CLegend& legend, const LegendBounds& given, int decimals) {
+  RestoreBounds(legend, given, decimals);
   legend.UpdateLegend();
 }
 
@@ -74,7 +45,7 @@ int ValuesOwnDecimals(const CLegend& legend) {
 
 // Whether the step of the legend's decimals left the bounds a method placed where it placed
 // them: a legend of user bounds raises any bound less than one step above the one before.
-bool KeepsBounds(const CLegend& legend, const GivenBounds& given) {
+bool KeepsBounds(const CLegend& legend, const LegendBounds& given) {
   if (legend.m_iMethod != CLegend::kMethodBounds) return true;
   for (int i = 1; i < legend.m_iNumIntervals; ++i) {
     if (legend.m_aIntervals[i].m_dLow != given.low[i]) return false;
@@ -96,7 +67,7 @@ bool ReadsWell(const CLegend& legend) {
   for (int i = 0; i < n; ++i) {
     const bool counts = legend.m_iMethod == CLegend::kMethodCounts;
     if (e[i].m_iCount == 0 && counts) continue;
-    const double low = Shown(e[i].m_dLow, d);
+    const double low = ShownAt(e[i].m_dLow, d);
     if (!first && !(low > previous)) return false;
     first = false;
     previous = low;
@@ -204,7 +175,7 @@ std::string ValueText::Heading(CVUMAMap& doc, CVUMAData& data) const {
 
 ValueText ShowLegend(CLegend& legend, CVUMAMap& map, CVUMAData& data,
                      const ValueDisplay& display) {
-  const GivenBounds given = SaveBounds(legend);
+  const LegendBounds given = SaveBounds(legend);
   legend.UpdateData(&map, &data);
   const bool anyValue = legend.m_iFirstValid <= legend.m_iLastValue;
   if (display.decimals != ValueDisplay::kDataDecimals && anyValue) {
