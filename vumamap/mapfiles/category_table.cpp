@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "vumamap/platform/file.h"
+#include "vumamap/mapfiles/internal/side_file.h"
 
 namespace vuma {
 
@@ -92,27 +92,10 @@ bool CategoryTable::Write(const std::string& path, std::string& error) const {
   std::string text = std::string(kHeader) + "\n";
   for (const auto& [variable, labels] : m_labels) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
-      std::string label = labels[i];
-      for (char& c : label) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-      }
-      text += variable + "\t" + std::to_string(i + 1) + "\t" + label + "\n";
+      text += variable + "\t" + std::to_string(i + 1) + "\t" + OneField(labels[i]) + "\n";
     }
   }
-  CFile file;
-  CFileException exception;
-  if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &exception)) {
-    error = "cannot create " + path;
-    return false;
-  }
-  try {
-    file.Write(text.data(), static_cast<UINT>(text.size()));
-    file.Close();
-  } catch (const CFileException&) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteSideFile(path, text, error);
 }
 
 }  // namespace vuma

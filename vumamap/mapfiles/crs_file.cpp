@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "vumamap/mapfiles/identifier_table.h"
-#include "vumamap/platform/file.h"
+#include "vumamap/mapfiles/internal/side_file.h"
 
 namespace vuma {
 
@@ -27,20 +27,7 @@ std::string ReadCrsFile(const std::string& path) {
 
 bool WriteCrsFile(const std::string& path, const std::string& definition, std::string& error) {
   const std::string text = definition + "\n";
-  CFile file;
-  CFileException exception;
-  if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &exception)) {
-    error = "cannot create " + path;
-    return false;
-  }
-  try {
-    file.Write(text.data(), static_cast<UINT>(text.size()));
-    file.Close();
-  } catch (const CFileException&) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteSideFile(path, text, error);
 }
 
 }  // namespace vuma

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "vumamap/platform/file.h"
+#include "vumamap/mapfiles/internal/side_file.h"
 #include "vumamap/util/file_extension.h"
 
 namespace vuma {
@@ -126,26 +126,9 @@ bool IdentifierTable::Write(const std::string& path, std::string& error) const {
     text += std::to_string(n.level) + "\t";
     for (std::size_t i = 0; i < n.parentCodes.size(); ++i)
       text += (i ? " " : "") + std::to_string(n.parentCodes[i]);
-    std::string value = n.text;
-    for (char& c : value) {
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    text += "\t" + value + "\t" + std::to_string(n.code) + "\n";
+    text += "\t" + OneField(n.text) + "\t" + std::to_string(n.code) + "\n";
   }
-  CFile file;
-  CFileException exception;
-  if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &exception)) {
-    error = "cannot create " + path;
-    return false;
-  }
-  try {
-    file.Write(text.data(), static_cast<UINT>(text.size()));
-    file.Close();
-  } catch (const CFileException&) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteSideFile(path, text, error);
 }
 
 }  // namespace vuma
