@@ -1,7 +1,7 @@
 // Drawing at the picture's resolution: each output of the generated map (its units drawn at
-// the default 1000 pixels and the format's default detail: SVG, PNG and the offline page)
-// beside the load of the same map in the same run, and the size of each output against its
-// goal. VUMAMAP_BENCH_WORLD names a map file (the world at 1:10 million imported with the
+// the default 1000 pixels and the format's default detail: SVG, PNG and the offline page; the
+// viewer server's scene at 1400 pixels) beside the load of the same map in the same run, and
+// the size of each output against its goal. VUMAMAP_BENCH_WORLD names a map file (the world at 1:10 million imported with the
 // host's import, say) whose SVG is measured the same way.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "vumamap/render/picture.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
+#include "vumamap/web/map_explorer.h"
 #include "vumamap/web/offline_page.h"
 
 namespace {
@@ -107,6 +108,27 @@ void Run(benchmark::State& state, const std::string& path, Output output, double
   state.counters["goal_megabytes"] = goalBytes / kMegabyte;
 }
 
+// The served scene of the whole map at 1400 pixels, as a browser asks for it; the map is
+// loaded once, as the server keeps it. Times the scene alone.
+void RunScene(benchmark::State& state, const std::string& path, double goalBytes) {
+  std::size_t bytes = 0;
+  try {
+    vuma::render::ThematicMap map;
+    map.Load(path, true, 0);
+    vuma::web::MapExplorer explorer(map);
+    for (auto _ : state) {
+      const vuma::web::Answer answer = explorer.Scene({{"px", "1400"}});
+      if (answer.status != 200) throw std::runtime_error(answer.json);
+      bytes = answer.json.size();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  state.counters["megabytes"] = static_cast<double>(bytes) / kMegabyte;
+  state.counters["goal_megabytes"] = goalBytes / kMegabyte;
+}
+
 const vumabench::GeneratedMap* Input(benchmark::State& state) {
   const vumabench::GeneratedMap& m = vumabench::MapOfPoints(state.range(0), false);
   if (!m.ok) {
@@ -129,6 +151,10 @@ void BM_DetailPage(benchmark::State& state) {
   if (const auto* m = Input(state)) Run(state, m->textData, Output::kPage, 12 * kMegabyte);
 }
 
+void BM_DetailScene(benchmark::State& state) {
+  if (const auto* m = Input(state)) RunScene(state, m->textData, 2 * kMegabyte);
+}
+
 const char* WorldMap() { return std::getenv("VUMAMAP_BENCH_WORLD"); }
 
 void BM_WorldLoad(benchmark::State& state) {
@@ -148,6 +174,7 @@ BENCHMARK(BM_DetailLoad)->Apply(Points)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_DetailSvg)->Apply(Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailPng)->Apply(Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailPage)->Apply(Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DetailScene)->Apply(Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldSvg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -164,6 +191,10 @@ bool AddRatios() {
                             load, 1.5);
     vumabench::AddTimeRatio("offline page / load, " + size, page, load, 1.5);
     vumabench::AddCounterRatio("offline page size / 12 MB, " + size, page, "megabytes",
+                               "goal_megabytes", 1.0);
+    const std::string scene = "BM_DetailScene/" + p + "/real_time";
+    vumabench::AddTimeRatio("served scene at 1400 px / load, " + size, scene, load);
+    vumabench::AddCounterRatio("served scene size / 2 MB, " + size, scene, "megabytes",
                                "goal_megabytes", 1.0);
   }
   vumabench::AddTimeRatio("world SVG at its detail / load", "BM_WorldSvg/real_time",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -191,6 +192,38 @@ TEST_F(Explorer, ConcurrentRequestsGetTheAnswersTheyWouldGetAlone) {
   }
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(wrong, std::vector<int>(8, 0));
+}
+
+// A map in degrees loaded compiled, without map coordinates: the page loads them, which
+// replaces the map; every view must still be read from the map loaded last.
+TEST(OfflinePageOfACompiledMap, ReadsEachViewFromTheMapWithItsCoordinates) {
+  vumatest::TempDir dir;
+  std::string inDegrees = kMap;
+  inDegrees.replace(inDegrees.find("LongLat=No"), 10, "LongLat=Yes");
+  dir.Write("two.map", inDegrees);
+  {
+    CVUMAMap compiled;
+    ASSERT_EQ(1, compiled.Build(CString(dir.Path("two.map").c_str()), 0, 0));
+    ASSERT_EQ(1, compiled.SaveMpc(CVUMAString(dir.Path("two.mpc").c_str())));
+  }
+  const utimbuf old{946684800, 946684800};  // the compiled map is the newer, and is loaded
+  ASSERT_EQ(0, ::utime(dir.Path("two.map").c_str(), &old));
+  vuma::render::ThematicMap map;
+  map.Load(dir.Write("two.mdf", kData), true, 0);
+  ASSERT_FALSE(map.Map().HasFloatCoords());
+
+  const std::string page = vuma::web::OfflinePage(map, vuma::web::Setting{}, 400);
+  const std::string open = "<script id=\"vumamap-data\" type=\"application/json\">";
+  const auto begin = page.find(open);
+  ASSERT_NE(begin, std::string::npos);
+  const auto end = page.find("</script>", begin);
+  const json data = json::parse(page.substr(begin + open.size(), end - begin - open.size()));
+  ASSERT_EQ(data["views"].size(), 4u);
+  EXPECT_EQ(data["views"][1]["rootName"], "Two regions");
+  EXPECT_EQ(data["views"][2]["zoom"], "1");
+  EXPECT_EQ(data["views"][2]["rootName"], "North");
+  EXPECT_EQ(data["views"][3]["zoom"], "2");
+  EXPECT_EQ(data["views"][3]["rootName"], "South");
 }
 
 TEST_F(Explorer, OfflinePageCarriesItsDataSafely) {

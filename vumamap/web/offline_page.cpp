@@ -175,8 +175,9 @@ void AddDrawing(render::ThematicMap& map, const Setting& setting,
 std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int width,
                         bool embed) {
   const int pixels = std::clamp(width, 10, internal::kMaxPixels / 2) * 2;
-  CVUMAMap& doc = map.Map();
+  // First: loading the map coordinates replaces the map.
   const bool refit = CanRefit(map);
+  CVUMAMap& doc = map.Map();
   const std::vector<ViewPlan> plans = Views(map, setting.view);
   map.ApplyView(setting.view);
   const std::vector<Choice> choices = Choices(map, setting.theme);
