@@ -1,7 +1,8 @@
 // Writing an import's or a join's files all or nothing: each to a scratch folder beside its
 // target through the library's writer, then put in its target's place as the library's own
 // files are (a target the user may not write refused before anything is written, its
-// permissions kept). A scratch folder left by a process that ended before it could remove
+// permissions kept); when one cannot be put in place, those already moved get their old
+// files back. A scratch folder left by a process that ended before it could remove
 // it is removed by the next write beside it.
 #include "vumamap/import/import_outputs.h"
 
@@ -69,16 +70,20 @@ class SaveMessages {
 
 constexpr char kScratchPrefix[] = ".vumamap-";
 
-// The folder of the file a new file for `target` replaces: a link's stays and the file it
-// leads to is replaced, as ReplaceFile does.
-fs::path ReplacedFolder(const std::string& target) {
+// The file a new file for `target` replaces: a link's stays and the file it leads to is
+// replaced, as ReplaceFile does.
+fs::path ReplacedFile(const std::string& target) {
   std::error_code error;
   fs::path file = target;
   if (fs::is_symlink(file, error)) {
     const fs::path real = fs::canonical(file, error);
     if (!error) file = real;
   }
-  const fs::path folder = file.parent_path();
+  return file;
+}
+
+fs::path ReplacedFolder(const std::string& target) {
+  const fs::path folder = ReplacedFile(target).parent_path();
   return folder.empty() ? fs::path(".") : folder;
 }
 
@@ -170,6 +175,43 @@ std::string CompiledBesideData(Scratch& scratch, const std::string& dataScratch,
   if (error)
     throw ImportError("cannot write " + target + ": " + error.message(), ErrorKind::kCannotWrite);
   return wanted;
+}
+
+// Moves each scratch file to its target. The file a target held is kept (a hard link in the
+// scratch folder beside it) until every move is done; when one fails, the targets already
+// replaced get their old files back, or are removed where there were none.
+void PutInPlace(Scratch& scratch, const std::vector<std::pair<std::string, std::string>>& moves) {
+  struct Undo {
+    fs::path replaced;
+    bool existed;
+    std::string kept;  // empty when the old file could not be kept
+  };
+  std::vector<Undo> undo;
+  for (const auto& [from, to] : moves) {
+    const fs::path replaced = ReplacedFile(to);
+    std::string kept;
+    std::error_code error;
+    const bool existed = fs::exists(replaced, error);
+    if (existed) {
+      kept = scratch.Track(from + ".old");
+      fs::create_hard_link(replaced, kept, error);
+      if (error) fs::copy_file(replaced, kept, fs::copy_options::overwrite_existing, error);
+      if (error) kept.clear();
+    }
+    try {
+      ReplaceFile(from, to);
+    } catch (const CFileException& e) {
+      for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        std::error_code ignored;
+        if (!it->existed)
+          fs::remove(it->replaced, ignored);
+        else if (!it->kept.empty())
+          fs::rename(it->kept, it->replaced, ignored);
+      }
+      CannotWrite(to, e);
+    }
+    undo.push_back({replaced, existed, kept});
+  }
 }
 
 }  // namespace
@@ -278,13 +320,7 @@ void WriteOutputs(CVUMAMap& map, CVUMAData* data, const std::vector<NumberedValu
   }
   ask();
 
-  for (const auto& [from, to] : moves) {
-    try {
-      ReplaceFile(from, to);
-    } catch (const CFileException& e) {
-      CannotWrite(to, e);
-    }
-  }
+  PutInPlace(scratch, moves);
   if (dataInPlace) {
     map.SaveMdf(CVUMAString(CString(outputs.data)));
     messages.Check(outputs.data);

@@ -583,6 +583,21 @@ TEST(SourceImportWrite, AFailureOrCancelLeavesEveryTargetAsItWas) {
                  vuma::import::Cancelled);
     expectUnchanged();
   }
+  // The last target turns into a folder after every check, so that its move fails: the
+  // targets already replaced get their old files back.
+  EXPECT_THROW(vuma::import::WriteOutputs(*r.map, r.data.get(), r.numbered, out,
+                                          [&](long long done, long long total) {
+                                            if (done == total) {
+                                              std::filesystem::remove(out.data);
+                                              std::filesystem::create_directory(out.data);
+                                            }
+                                            return true;
+                                          }),
+               ImportError);
+  EXPECT_TRUE(std::filesystem::is_directory(out.data));
+  std::filesystem::remove(out.data);
+  vumatest::WriteFile(out.data, "earlier\n");
+  expectUnchanged();
   // A target that is a folder is found before anything is written.
   std::filesystem::remove(out.data);
   std::filesystem::create_directory(out.data);
