@@ -1,7 +1,6 @@
 // The table of the categories' labels beside a map data file.
 #include "vumamap/mapfiles/category_table.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "vumamap/mapfiles/internal/side_file.h"
@@ -52,15 +51,8 @@ const std::vector<std::string>* CategoryTable::Labels(const std::string& variabl
 
 bool CategoryTable::Read(const std::string& path, std::string& error) {
   m_labels.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
   std::map<std::string, std::vector<bool>> given;
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNumber == 1 && line == kHeader) continue;
+  const auto take = [&](const std::string& line, int lineNumber) {
     std::string variable;
     std::string label;
     long code = 0;
@@ -72,20 +64,17 @@ bool CategoryTable::Read(const std::string& path, std::string& error) {
       codes.resize(static_cast<std::size_t>(code));
     }
     if (!parsed || codes[static_cast<std::size_t>(code - 1)]) {
-      m_labels.clear();
       error = path + ": line " + std::to_string(lineNumber) +
               (parsed ? " gives a code twice" : " is not a line of a table of categories");
       return false;
     }
     codes[static_cast<std::size_t>(code - 1)] = true;
     labels[static_cast<std::size_t>(code - 1)] = label;
-  }
-  if (in.bad()) {
-    m_labels.clear();
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
+    return true;
+  };
+  if (ReadSideLines(path, kHeader, take, error)) return true;
+  m_labels.clear();
+  return false;
 }
 
 bool CategoryTable::Write(const std::string& path, std::string& error) const {

@@ -2,7 +2,6 @@
 #include "vumamap/mapfiles/identifier_table.h"
 
 #include <climits>
-#include <fstream>
 #include <stdexcept>
 
 #include "vumamap/mapfiles/internal/side_file.h"
@@ -95,29 +94,19 @@ std::optional<long> IdentifierTable::Code(int level, const std::vector<long>& pa
 
 bool IdentifierTable::Read(const std::string& path, std::string& error) {
   *this = IdentifierTable();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNumber == 1 && line == kHeader) continue;
+  const auto take = [&](const std::string& line, int lineNumber) {
     IdentifierEntry entry;
     if (!ParseLine(line, entry)) {
-      *this = IdentifierTable();
       error = path + ": line " + std::to_string(lineNumber) +
               " is not a line of a table of identifiers";
       return false;
     }
     Add(std::move(entry));
-  }
-  if (in.bad()) {
-    *this = IdentifierTable();
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
+    return true;
+  };
+  if (ReadSideLines(path, kHeader, take, error)) return true;
+  *this = IdentifierTable();
+  return false;
 }
 
 bool IdentifierTable::Write(const std::string& path, std::string& error) const {
