@@ -295,6 +295,15 @@ const std::vector<OptionSpec>& OptionTable() {
            StoreStyle(o, "--labels", v);
        },
        "name|value|code|0|1|2|3|4|5|6|7"},
+      {"--scale-bar", nullptr, "[km|mi]", kDrawOptions,
+       "draw a bar of a round length for the scale at the map's middle,\n"
+       "in kilometres (default) or miles; refused where the scale changes\n"
+       "too much across the map (the whole world) or is not known",
+       [](Options& o, const std::string& v) {
+         StoreStyle(o, "--scale-bar", v);
+         o.view.mapCoordinates = true;
+       },
+       "km|mi"},
       {"--detail", nullptr, "PX|exact", kDrawOptions,
        "how far a simplified border may stray, in pixels of the page\n"
        "(default: a fifth of a PNG's pixel, 0.25 for SVG and PDF);\n"

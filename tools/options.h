@@ -31,7 +31,7 @@ enum OptionGroup : unsigned {
   kIntervalsOption = 1u << 10,  // --intervals without the rest of the theme
   kServeOptions = 1u << 11,     // --host, --port, --open
   kFrameOptions = 1u << 12,     // --refit
-  kDrawOptions = 1u << 13,      // --borders, --labels, --detail: what is drawn and how finely
+  kDrawOptions = 1u << 13,      // --borders, --labels, --scale-bar, --detail: what is drawn
   kPointOptions = 1u << 14,     // --lonlat, --svg: what the point's coordinates are
   kExactOption = 1u << 15,      // --exact: a table's bounds as the legend holds them
   kProjectOption = 1u << 16,    // --project, --inset, --layout: how the map lies on the frame

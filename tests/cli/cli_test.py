@@ -568,6 +568,25 @@ class PictureTest(Workspace):
         self.assertEqual([len(e.findall(f"{SVG}rect")) for e in entries], [7] * 40)
 
 
+    def test_the_scale_bar_is_drawn_alike_in_svg_and_pdf(self):
+        root = ET.parse(self.render("b.svg", *self.THEME, "--scale-bar", "mi")).getroot()
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        group = root.find(".//s:g[@class='scale-bar']", ns)
+        self.assertIsNotNone(group)
+        self.assertRegex(group.find("s:text", ns).text, r"^\d+ mi$")
+        backing, bar = group.findall("s:rect", ns)
+        self.assertEqual(backing.get("fill"), "#ffffff")
+        x = float(bar.get("x")) + float(bar.get("width")) / 2
+        y = float(bar.get("y")) + float(bar.get("height")) / 2
+        # The PNG's pixels are looked at by the back end's own test.
+        pdf = self.render("b.pdf", *self.THEME, "--scale-bar", "mi")
+        pixels = read_ppm(subprocess.run(["pdftoppm", "-r", "96", pdf], capture_output=True,
+                                         check=True).stdout)[2]
+        self.assertEqual(pixels[int(y)][int(x)], bar.get("fill"))
+        # Beside the bar, on its backing, white.
+        self.assertEqual(pixels[int(y)][int(float(backing.get("x"))) + 2], "#ffffff")
+
+
 class UsageTest(Workspace):
     def test_usage_errors_exit_2_with_one_line(self):
         cases = [
@@ -1662,6 +1681,26 @@ class ProjectionTest(Workspace):
         self.assertEqual(r.stdout, "")
         self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
         self.assertIn("coordinate system is unknown", r.stderr)
+
+    def test_a_scale_bar_is_refused_where_one_bar_cannot_tell_the_scale(self):
+        world = self.path("world.geojson")
+        write_geojson(world, WORLD)
+        world = self.import_map(world, "world.map")
+        source = self.path("nc.geojson")
+        write_geojson(source, map_areas(self.map))
+        projected = self.import_map(source, "projected.map", "--project", "EPSG:32119")
+        # The projected counties take a bar through their kept coordinate system...
+        self.svg(projected, "--scale-bar")
+        os.remove(self.path("projected.prj"))
+        # ...and without it, as the world in any projection, are refused in one line.
+        for args, reason in (((world,), "differs from the middle's"),
+                             ((world, "--project", "+proj=robin"), "differs from the middle's"),
+                             ((projected,), "coordinate system is unknown")):
+            r = run("render", *args, "--scale-bar", "-o", self.path("x.svg"))
+            self.assertEqual(r.returncode, 2, r.stderr)
+            self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
+            self.assertIn(reason, r.stderr)
+            self.assertIn("scale bar", r.stderr)
 
     def test_a_projection_it_cannot_make_is_refused_with_the_reason(self):
         projected = self.path("projected.map")

@@ -4,6 +4,7 @@
 // comes out where the load's normalization put it.
 #include "vumamap/mapfiles/drawing_frame.h"
 
+#include <cmath>
 #include <algorithm>
 #include <vector>
 
@@ -130,6 +131,24 @@ CPoint ToDrawing(const DrawingFrame& frame, float x, float y) {
   const tagVUMAPOINTF p = ProjectPoint(frame, x, y);
   return CPoint(mapfiles::ToDrawing(p.x, frame.x0, frame.scale),
                 mapfiles::ToDrawing(p.y, frame.y0, frame.scale));
+}
+
+std::optional<LonLat> FromDrawing(const DrawingFrame& frame, double x, double y) {
+  const double px = x / frame.scale + frame.x0;
+  const double py = y / frame.scale + frame.y0;
+  if (!frame.bProjected) return LonLat{px, py};
+  // Conic: x = sin(theta) rho, -y = cos(theta) rho, theta = n (lambda - lambda0),
+  // rho = k - sin(phi - phi0), n = sin(phi0); rho has the sign of k.
+  const double k = frame.k;
+  const double n = std::sin(static_cast<double>(frame.phi0));
+  if (!std::isfinite(k) || n == 0.0) return std::nullopt;
+  const double sign = k < 0 ? -1.0 : 1.0;
+  const double rho = sign * std::hypot(px, py);
+  const double theta = std::atan2(sign * px, -sign * py);
+  const double s = k - rho;
+  if (!(std::fabs(s) <= 1.0)) return std::nullopt;
+  const double toDegrees = 180.0 / 3.14159265358979323846;
+  return LonLat{(frame.lambda0 + theta / n) * toDegrees, (frame.phi0 + std::asin(s)) * toDegrees};
 }
 
 DrawingFrame FrameAround(const CMapOb& root, int bLongLat, float wrapBelow) {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 
 #include "vumamap/map/map_ob.h"
+#include "vumamap/mapfiles/meridian_cut.h"
 
 namespace vuma {
 
@@ -51,6 +53,13 @@ VUMAMAP_API tagVUMAPOINTF ProjectPoint(const DrawingFrame& frame, float x, float
 
 // The drawing point that normalization in `frame` gives the map point (x, y).
 VUMAMAP_API CPoint ToDrawing(const DrawingFrame& frame, float x, float y);
+
+// The map point that normalization in `frame` places at the drawing point (x, y), in double
+// precision and before the truncation to whole units: the inverse of ToDrawing, with the
+// conic undone for a projected frame (a longitude may lie beyond 180 degrees where the frame
+// unwraps). Nothing where the frame has no inverse (a conic around the equator, whose points
+// are not finite, or a point beyond the conic's reach).
+VUMAMAP_API std::optional<LonLat> FromDrawing(const DrawingFrame& frame, double x, double y);
 
 // The longitude below which the map points of root's subtree are best unwrapped: when the
 // longitudes the subtree covers leave a gap of at least 180 degrees away from the 180th

@@ -244,3 +244,54 @@ TEST(DrawingFrame, RenormalizeReplacesPointsAndBoundsAGroupByItsAreas) {
 }
 
 }  // namespace
+
+// FromDrawing undoes ToDrawing (up to the truncation to whole units) in plain and conic
+// frames, north and south of the equator and unwrapped across 180 degrees.
+TEST(DrawingFrame, FromDrawingIsTheInverseOfToDrawing) {
+  struct Case {
+    const char* name;
+    CRectF rect;  // map rectangle: left, top, right, bottom
+    int bLongLat;
+    float wrapBelow;
+    std::vector<tagVUMAPOINTF> points;
+  };
+  const std::vector<Case> cases = {
+      {"north", CRectF(-84.3f, 36.6f, -75.4f, 33.8f), 1, kNoCut,
+       {{-84.3f, 36.6f}, {-79.0f, 35.2f}, {-75.4f, 33.8f}}},
+      {"south", CRectF(112.0f, -10.0f, 154.0f, -44.0f), 1, kNoCut,
+       {{113.0f, -22.0f}, {151.2f, -33.9f}, {146.0f, -43.5f}}},
+      {"unwrapped", CRectF(170.0f, 72.0f, 230.0f, 51.0f), 1, 0.0f,
+       {{172.5f, 52.9f}, {-170.0f, 60.0f}, {-141.0f, 69.6f}}},
+      {"plain", CRectF(0.0f, 900000.0f, 600000.0f, 0.0f), 0, kNoCut,
+       {{12345.0f, 678.0f}, {599000.0f, 899000.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingFrame frame = vuma::FrameOfRect(c.rect, c.bLongLat);
+    frame.wrapBelow = c.wrapBelow;
+    for (const tagVUMAPOINTF& p : c.points) {
+      const CPoint d = vuma::ToDrawing(frame, p.x, p.y);
+      const std::optional<vuma::LonLat> back = vuma::FromDrawing(frame, d.x, d.y);
+      ASSERT_TRUE(back.has_value());
+      // One drawing unit of 32000 across the rectangle, and the float steps of the forward way.
+      const double tolerance = (c.bLongLat ? 60.0 : 900000.0) / 32000 * 2;
+      const double x = c.wrapBelow > -INFINITY && p.x < c.wrapBelow ? p.x + 360.0 : p.x;
+      EXPECT_NEAR(back->x, x, tolerance);
+      EXPECT_NEAR(back->y, p.y, tolerance);
+    }
+  }
+}
+
+TEST(DrawingFrame, FromDrawingOfAnEquatorsDegreesAndBeyondTheConicsReach) {
+  // Around the equator the frame draws the degrees as they are, and gives them back.
+  const DrawingFrame equator = vuma::FrameOfRect(CRectF(-10.0f, 5.0f, 10.0f, -5.0f), 1);
+  ASSERT_EQ(equator.bProjected, 0);
+  const CPoint d = vuma::ToDrawing(equator, 2.5f, -1.0f);
+  const std::optional<vuma::LonLat> back = vuma::FromDrawing(equator, d.x, d.y);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_NEAR(back->x, 2.5, 0.001);
+  EXPECT_NEAR(back->y, -1.0, 0.001);
+  // Far beyond the pole opposite the cone's apex no latitude is drawn.
+  const DrawingFrame conic = vuma::FrameOfRect(CRectF(-84.3f, 36.6f, -75.4f, 33.8f), 1);
+  EXPECT_FALSE(vuma::FromDrawing(conic, 16000, -10000000).has_value());
+}

@@ -164,15 +164,34 @@ void ProjectMap(CVUMAMap& map, const MapProjection& projection) {
   map.SetLongLat(0);
 }
 
-std::optional<LonLat> MapProjection::Project(double lon, double lat) const {
-  PJ_COORD c = proj_coord(lon, lat, 0, 0);
-  c = proj_trans(m_proj->op, PJ_FWD, c);
-  const double x = c.xy.x;
-  const double y = c.xy.y;
+namespace {
+
+std::optional<LonLat> Transform(PJ* op, PJ_DIRECTION direction, double x, double y) {
+  PJ_COORD c = proj_coord(x, y, 0, 0);
+  c = proj_trans(op, direction, c);
+  x = c.xy.x;
+  y = c.xy.y;
   // PROJ gives HUGE_VAL where it has no answer; a pole sent to infinity gives a huge value.
   if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e15 || std::fabs(y) > 1e15)
     return std::nullopt;
   return LonLat{x, y};
+}
+
+}  // namespace
+
+std::optional<LonLat> MapProjection::Project(double lon, double lat) const {
+  return Transform(m_proj->op, PJ_FWD, lon, lat);
+}
+
+std::optional<LonLat> MapProjection::Unproject(double x, double y) const {
+  const std::optional<LonLat> p = Transform(m_proj->op, PJ_INV, x, y);
+  // Beyond the edge of a world's outline some projections still give an answer; only a
+  // point that goes back to where it came from is on the map.
+  if (!p || std::fabs(p->y) > 90.0) return std::nullopt;
+  const std::optional<LonLat> again = Project(p->x, p->y);
+  if (!again || std::hypot(again->x - x, again->y - y) > 1e-6 * (1 + std::hypot(x, y)))
+    return std::nullopt;
+  return p;
 }
 
 }  // namespace vuma::render

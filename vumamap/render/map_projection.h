@@ -27,6 +27,9 @@ class VUMAMAP_API MapProjection {
 
   // The point in the system's units, easting first; nothing where the projection gives none.
   std::optional<LonLat> Project(double lon, double lat) const;
+  // The longitude and latitude of a point in the system's units; nothing where the projection
+  // has none (beyond the edge of the world it draws).
+  std::optional<LonLat> Unproject(double x, double y) const;
 
   // The meridian opposite the projection's central one (degrees), where rings are cut.
   double CutMeridian() const { return m_cut; }

@@ -12,6 +12,8 @@ constexpr double kFrameWidth = 1;
 constexpr double kInsetFrameWidth = 0.8;
 constexpr COLORREF kSwatchEdgeColor = 0x444444;
 constexpr double kSwatchEdgeWidth = 0.6;
+constexpr COLORREF kBarBacking = 0xFFFFFF;
+constexpr COLORREF kBarColor = 0x222222;
 
 }  // namespace
 
@@ -28,6 +30,14 @@ void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
     if (!layout.labels.empty()) {
       canvas.BeginGroup("labels");
       for (const TextBlock& label : layout.labels) canvas.Text(label, "label");
+      canvas.EndGroup();
+    }
+    if (layout.hasScaleBar) {
+      const ScaleBarFrame& bar = layout.scaleBar;
+      canvas.BeginGroup("scale-bar");
+      canvas.Box(bar.backing, kBarBacking, kFrameColor, kSwatchEdgeWidth);
+      canvas.Box(bar.bar, kBarColor, kBarColor, 0);
+      canvas.Text(bar.text, nullptr);
       canvas.EndGroup();
     }
   }

@@ -33,6 +33,13 @@ constexpr COLORREF kLightLabelColor = 0xFFFFFF;  // on dark fills
 constexpr COLORREF kLightHaloColor = 0xFFFFFF;  // round dark text
 constexpr COLORREF kDarkHaloColor = 0x333333;   // round light text
 
+constexpr Font kScaleFont{11, false};
+constexpr double kBarHeight = 4;
+constexpr double kBarInset = 8;     // from the map's corner
+constexpr double kBarPadding = 4;   // inside the bar's backing
+constexpr double kBarTextGap = 2;   // between the text and the bar
+constexpr double kBarShare = 0.25;  // of the map's width, the longest bar
+
 constexpr double kPadding = 10;  // inside the legend's frame
 constexpr double kSwatchWidth = 22;
 constexpr double kSwatchHeight = 15;
@@ -236,6 +243,23 @@ std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, cons
   return blocks;
 }
 
+// The scale bar of the longest round length at most kBarShare of the map wide, in its
+// bottom left corner.
+ScaleBarFrame LayoutScaleBar(TextShaper& shaper, const ScaleBarFacts& facts, const MapFrame& map) {
+  const double unitKm = facts.unit == DistanceUnit::kMile ? kKilometresPerMile : 1.0;
+  const double unitsPerPixel = facts.kmPerUnit / map.scale / unitKm;
+  ScaleBarFrame f;
+  f.length = RoundLength(kBarShare * map.box.width * unitsPerPixel);
+  const double barWidth = f.length / unitsPerPixel;
+  f.text = shaper.Wrap(LengthText(f.length, facts.unit), kScaleFont, kTextColor, 0, 0, 0);
+  const double width = std::max(barWidth, f.text.box.width) + 2 * kBarPadding;
+  const double height = f.text.box.height + kBarTextGap + kBarHeight + 2 * kBarPadding;
+  f.backing = {map.box.x + kBarInset, map.box.Bottom() - kBarInset - height, width, height};
+  Offset(f.text, f.backing.x + kBarPadding, f.backing.y + kBarPadding);
+  f.bar = {f.backing.x + kBarPadding, f.text.box.Bottom() + kBarTextGap, barWidth, kBarHeight};
+  return f;
+}
+
 std::string Pixels(double v) { return std::to_string(static_cast<long long>(std::ceil(v))); }
 
 }  // namespace
@@ -310,6 +334,10 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
     out.map.left = bounds.minX;
     out.map.top = bounds.maxY;
     out.labels = LayoutLabels(shaper, scene, out.map);
+    if (scene.scaleBar) {
+      out.hasScaleBar = true;
+      out.scaleBar = LayoutScaleBar(shaper, *scene.scaleBar, out.map);
+    }
   }
   if (out.hasLegend) {
     if (sideBySide)

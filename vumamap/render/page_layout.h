@@ -102,6 +102,15 @@ struct LegendFrame {
   std::vector<LegendEntry> entries;  // in reading order: across each row, then down
 };
 
+// The scale bar, in the bottom left corner of the map: a white backing framed thin, the bar
+// and, over it, the length it stands for.
+struct ScaleBarFrame {
+  Rect backing;
+  Rect bar;
+  TextBlock text;
+  double length = 0;  // in the unit the text names
+};
+
 struct PageLayout {
   double width = 0;  // whole pixels
   double height = 0;
@@ -115,6 +124,8 @@ struct PageLayout {
   LegendFrame legend;
   // The areas' labels that fit, each inside its area and clear of the others, over the map.
   std::vector<TextBlock> labels;
+  bool hasScaleBar = false;  // the scene has one and there is a map
+  ScaleBarFrame scaleBar;
 };
 
 constexpr double kPageMargin = 20;

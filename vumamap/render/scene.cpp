@@ -122,6 +122,12 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
     for (CMapOb* upper : AreasAtLevel(doc.GetDrawRoot(), style.labelLevel))
       scene.upperLabels.push_back({outlines.Of(*upper), upper->GetName().ToUtf8()});
   }
+  if (style.scaleBar) {
+    DrawingExtent extent;
+    for (const SceneArea& a : scene.areas)
+      for (const CPolygon* ring : a.rings) extent.Add(*ring);
+    scene.scaleBar = MeasureScale(map, extent, *style.scaleBar);
+  }
   return scene;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vumamap/render/dissolve.h"
+#include "vumamap/render/scale_bar.h"
 #include "vumamap/render/thematic_map.h"
 
 namespace vuma::render {
@@ -71,6 +72,8 @@ struct Scene {
   std::vector<UpperLabel> upperLabels;
   // The frames of the insets (ThematicMap::InsetBoxes), each a ring, drawn thin over the areas.
   std::vector<std::shared_ptr<const Outline>> insetFrames;
+  // The scale at the map's middle, for a bar in its corner; none: no bar.
+  std::optional<ScaleBarFacts> scaleBar;
   COLORREF background = 0x00FFFFFF;
   std::string legendTitle;  // empty: no legend
   std::vector<LegendRow> legend;
@@ -96,6 +99,8 @@ struct Style {
   // The level, above the draw level and not above the draw root's, whose areas' names are
   // written over the areas; -1 none.
   int labelLevel = -1;
+  // A scale bar in this unit (MeasureScale); none: no bar.
+  std::optional<DistanceUnit> scaleBar;
 };
 
 // The legend's rows worth showing: its intervals from the first that holds a value to the
@@ -110,9 +115,9 @@ VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const Value
 // of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,
 // borders). Labels of values are left out for areas without one. Raises SettingError for
 // borders of a level that is not above the draw level or lies above the draw root, and for
-// labels of values without a map data file. With `detail` the areas are drawn by the rings
-// as it simplified them and the outlines dissolved from those, as ApplyTolerance would make
-// them, without dissolving every point first.
+// labels of values without a map data file, and a scale bar MeasureScale refuses. With
+// `detail` the areas are drawn by the rings as it simplified them and the outlines dissolved
+// from those, as ApplyTolerance would make them, without dissolving every point first.
 VUMAMAP_API Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas,
                              const Style& style = {},
                              std::shared_ptr<const SimplifiedRings> detail = nullptr);

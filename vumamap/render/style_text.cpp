@@ -15,6 +15,13 @@ LabelText ParseLabels(const std::string& name, const std::string& value) {
   throw SettingError(name + " wants name, value, code or none, not '" + value + "'");
 }
 
+std::optional<DistanceUnit> ParseScaleBar(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "km") return DistanceUnit::kKilometre;
+  if (value == "mi") return DistanceUnit::kMile;
+  if (value == "none") return std::nullopt;
+  throw SettingError(name + " wants km, mi or none, not '" + value + "'");
+}
+
 double ParseDetail(const std::string& name, const std::string& value) {
   if (value == "exact") return 0;
   const double px = ParseNumber(name, value);
@@ -37,7 +44,7 @@ const std::vector<std::string>& StylePartNames() {
   static const std::vector<std::string> names = {
       "title",      "subtitle", "source", "legend-title", "outline", "outline-width",
       "background", "borders",  "labels", "width",        "height",  "dpi",
-      "detail"};
+      "detail",     "scale-bar"};
   return names;
 }
 
@@ -62,6 +69,8 @@ bool SetStylePart(Style& style, Page& page, const std::string& part, const std::
     style.borders = ParseWhole(name, value, 0, CVUMAMap::kMaxLevels - 1);
   } else if (part == "labels") {
     style.labels = ParseLabels(name, value);
+  } else if (part == "scale-bar") {
+    style.scaleBar = ParseScaleBar(name, value);
   } else if (part == "width") {
     page.width = ParseWhole(name, value, 200, 20000);
   } else if (part == "height") {

@@ -377,15 +377,27 @@ void ThematicMap::Project(const std::string& crs) {
   Renormalize(*m_map, *m_whole);  // the load's drawing points are of the map unprojected
 }
 
-CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
-  if (!m_frame) throw LoadError(WithoutMapCoordinates("placing a point by longitude and latitude"));
+const MapProjection* ThematicMap::PointSystem(const std::string& need) const {
+  if (!m_frame) throw LoadError(WithoutMapCoordinates(need));
   // A map projected at render time, or one whose import kept its coordinate system, takes
   // longitude and latitude through the projection; a map of unknown coordinates cannot.
   const MapProjection* projection = m_projection ? m_projection.get() : m_mapSystem.get();
   if (projection == nullptr && !m_map->IsLongLat())
     throw LoadError("the map is not in longitude and latitude and its coordinate system is "
                        "unknown (no " + CrsFilePath(Utf8(m_map->GetFileStatus().m_szFullName)) +
-                       "), so a longitude and latitude cannot be placed on it");
+                       "), so " + need + " is not possible on it");
+  return projection;
+}
+
+std::optional<LonLat> ThematicMap::ToLonLat(double x, double y) const {
+  const MapProjection* projection = PointSystem("finding a longitude and latitude");
+  const std::optional<LonLat> p = FromDrawing(*m_frame, x, y);
+  if (!p || projection == nullptr) return p;
+  return projection->Unproject(p->x, p->y);
+}
+
+CPoint ThematicMap::ToDrawingPoint(double x, double y, const CMapOb* area) const {
+  const MapProjection* projection = PointSystem("placing a point by longitude and latitude");
   if (projection != nullptr) {
     const std::optional<LonLat> p = projection->Project(x, y);
     if (!p) throw SettingError("the projection gives no point for that longitude and latitude");

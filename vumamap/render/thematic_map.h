@@ -193,6 +193,10 @@ class VUMAMAP_API ThematicMap {
   // LoadError when the map was loaded without map coordinates, or is a map of other
   // coordinates whose system is unknown.
   CPoint ToDrawingPoint(double x, double y, const CMapOb* area = nullptr) const;
+  // The longitude and latitude (WGS 84 for a projected map) under a drawing point of the
+  // current view's frame: the inverse of ToDrawingPoint; nothing where the projection has no
+  // point there. Raises LoadError as ToDrawingPoint does.
+  std::optional<LonLat> ToLonLat(double x, double y) const;
 
   // Selects the variables, performs the calculation and updates the legend for the areas of
   // the current view, and returns what came of it; areas without a value get the theme's
@@ -245,6 +249,10 @@ class VUMAMAP_API ThematicMap {
   // Draws the whole map with its insets: the rest fitted to the frame of `whole`'s
   // projection, each inset in its box.
   void PlaceInsets(const DrawingFrame& whole);
+  // The system that takes longitude and latitude to the map's coordinates, null for a map in
+  // longitude and latitude; LoadError (saying what `need`s it) without map coordinates or for
+  // a map of other coordinates whose system is unknown.
+  const MapProjection* PointSystem(const std::string& need) const;
   // The reason given when a view needs map coordinates the load did not give.
   std::string WithoutMapCoordinates(const std::string& need) const;
 
