@@ -571,7 +571,7 @@ TEST_F(MdfReader, FailedMapFileLoadDoesNotStopTheData) {
 }
 
 TEST_F(MdfReader, NorthCarolinaSample) {
-  const std::filesystem::path sample("/work/shared/data/nc");
+  const std::filesystem::path sample(VUMAMAP_SAMPLE_DIR);
   for (const char* name : {"nc.mdf", "nc.map"})
     std::filesystem::copy_file(sample / name, dir.Path(name));
   CVUMAMap nc;

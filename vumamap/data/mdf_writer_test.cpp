@@ -70,7 +70,7 @@ class MdfWriter : public testing::Test {
   void LoadSample(CVUMAMap& nc, CVUMAData& data) {
     vumatest::BoxRecorder loading;
     for (const char* name : {"nc.mdf", "nc.map"})
-      std::filesystem::copy_file(std::filesystem::path("/work/shared/data/nc") / name,
+      std::filesystem::copy_file(std::filesystem::path(VUMAMAP_SAMPLE_DIR) / name,
                                  source.Path(name));
     data.m_pMap = &nc;
     nc.m_pMapData = &data;
@@ -278,7 +278,7 @@ TEST_F(MdfWriter, SampleLoadsBackWithTheSystemSeparators) {
     vumatest::TempDir from;
     vumatest::TempDir to;
     for (const char* name : {"nc.mdf", "nc.map"})
-      std::filesystem::copy_file(std::filesystem::path("/work/shared/data/nc") / name,
+      std::filesystem::copy_file(std::filesystem::path(VUMAMAP_SAMPLE_DIR) / name,
                                  from.Path(name));
     CVUMAMap nc;
     CVUMAData data;
