@@ -9,6 +9,7 @@
 
 #include "tests/support/allocation_meter.h"
 #include "tests/support/test_support.h"
+#include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/message_box.h"
@@ -22,22 +23,9 @@ using vumatest::TempDir;
 // The length of the long lines: large beside everything else a load holds.
 constexpr std::size_t kLong = 2 << 20;
 
-// A map of one state and one county.
-const std::string kMap =
-    "[Map]\nMapName=Small\nLongLat=No\n[AreaLevels]\nName=State\nName=County\n"
-    "[GeoGroup]\nName=State\nAreaStructure=1\n"
-    "[GeoUnit]\nName=County\nAreaStructure=1 1\n[Polygon]\n0 0\n1 0\n1 1\n[EndGroup]\n";
-
-const std::string kData =
-    "[MapDataFile]\nVersion=Tamlo 7.0\nMapFile=small\nAreaLevels=2\nVariables=1\n"
-    "Thousands=Comma\nDecimal=Dot\nNoValue=NA\nMapLabel=~\n[Data]\nState\tCounty\tName\tValue\n"
-    "1\t1\tCounty\t5\n";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return text.replace(at, from.size(), to);
-}
+const std::string& kMap = datatest::kSmallMapText;
+const std::string& kData = datatest::kSmallDataText;
+using datatest::Replaced;
 
 // Messages are answered without being kept: what they cost is the library's.
 int SilentBox(const CString&, UINT type) {

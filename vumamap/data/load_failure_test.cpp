@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/test_support.h"
+#include "vumamap/data/data_test_support.h"
 #include "vumamap/data/vuma_data.h"
 #include "vumamap/document/vuma_map.h"
 #include "vumamap/platform/exceptions.h"
@@ -22,21 +23,9 @@ namespace {
 using vumatest::BoxRecorder;
 using vumatest::TempDir;
 
-const std::string kMap =
-    "[Map]\nMapName=Small\nLongLat=No\n[AreaLevels]\nName=State\nName=County\n"
-    "[GeoGroup]\nName=State\nAreaStructure=1\n"
-    "[GeoUnit]\nName=County\nAreaStructure=1 1\n[Polygon]\n0 0\n1 0\n1 1\n[EndGroup]\n";
-
-const std::string kData =
-    "[MapDataFile]\nVersion=Tamlo 7.0\nMapFile=small\nAreaLevels=2\nVariables=1\n"
-    "Thousands=Comma\nDecimal=Dot\nNoValue=NA\nMapLabel=~\n[Data]\nState\tCounty\tName\tValue\n"
-    "1\t1\tCounty\t5\n";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
+const std::string& kMap = datatest::kSmallMapText;
+const std::string& kData = datatest::kSmallDataText;
+using datatest::Replaced;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
