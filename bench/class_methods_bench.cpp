@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "vumamap/render/class_methods.h"
+#include "vumamap/theme/class_methods.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void BM_SortMillion(benchmark::State& state) {
 
 void ClassifyMillion(benchmark::State& state, const char* method) {
   for (auto _ : state) {
-    const vuma::render::Classification c = vuma::render::Classify(MillionValues(), method, 5);
+    const vuma::theme::Classification c = vuma::theme::Classify(MillionValues(), method, 5);
     benchmark::DoNotOptimize(c.classOf.data());
   }
 }
@@ -45,7 +45,7 @@ void ClassifyMillion(benchmark::State& state, const char* method) {
 // Registers a benchmark and its ratio per method, and the baseline.
 bool RegisterMethods() {
   benchmark::RegisterBenchmark("BM_SortMillion", BM_SortMillion)->Unit(benchmark::kMillisecond);
-  for (const vuma::render::ClassMethod& m : vuma::render::ClassMethods()) {
+  for (const vuma::theme::ClassMethod& m : vuma::theme::ClassMethods()) {
     if (m.userBreaks) continue;
     const std::string name = std::string("BM_Classify/") + m.name;
     benchmark::RegisterBenchmark(name.c_str(), ClassifyMillion, m.name)

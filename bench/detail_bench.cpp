@@ -72,13 +72,13 @@ enum class Output { kLoad, kSvg, kPng, kPage };
 // The file loaded, and for an output its picture or page written to a file. Returns the bytes
 // written.
 std::size_t Job(const std::string& path, Output output) {
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
   map.Load(path, true, 0);
   if (output == Output::kLoad) return 0;
-  vuma::render::View view;
+  vuma::theme::View view;
   view.fit = true;  // as the host draws a picture
   const std::vector<CMapOb*> areas = map.ApplyView(view);
-  const vuma::render::Theme theme;
+  const vuma::theme::Theme theme;
   if (map.HasData()) map.ApplyTheme(theme);
   FileSink file(OutputPath());
   if (output == Output::kPage) {
@@ -113,7 +113,7 @@ void Run(benchmark::State& state, const std::string& path, Output output, double
 void RunScene(benchmark::State& state, const std::string& path, double goalBytes) {
   std::size_t bytes = 0;
   try {
-    vuma::render::ThematicMap map;
+    vuma::theme::ThematicMap map;
     map.Load(path, true, 0);
     vuma::web::MapExplorer explorer(map);
     for (auto _ : state) {

@@ -218,13 +218,13 @@ class FileSink : public vuma::render::OutputSink {
 // defaults, the scene and its SVG written to a file as it is made.
 void RenderOnce(const std::string& data, const std::string& out, std::size_t* pDocBytes) {
   const std::size_t before = vumatest::HeapInUse();
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
   map.Load(data, true, 0);
   if (pDocBytes) *pDocBytes = vumatest::HeapInUse() - before;
-  vuma::render::View view;
+  vuma::theme::View view;
   view.fit = true;  // as a host that draws a picture asks
   const std::vector<CMapOb*> areas = map.ApplyView(view);
-  map.ApplyTheme(vuma::render::Theme{});
+  map.ApplyTheme(vuma::theme::Theme{});
   const vuma::render::Scene scene = vuma::render::BuildScene(map, areas, vuma::render::Style{});
   const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, vuma::render::Page{});
   FileSink file(out);

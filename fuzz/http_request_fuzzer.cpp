@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/web/internal/transport.h"
 #include "vumamap/web/map_explorer.h"
 #include "vumamap/web/viewer_server.h"
@@ -27,7 +27,7 @@ const char kData[] =
     "Region\tDistrict\tName\tPOP\tJOBS\n1\t1\tA\t100\t10\n1\t2\tB\t300\tNA\n";
 
 vuma::web::ViewerServer& Server() {
-  static vuma::render::ThematicMap map;
+  static vuma::theme::ThematicMap map;
   static vuma::web::MapExplorer* explorer = [] {
     fuzz::WriteFile("two.map", kMap);
     map.Load(fuzz::WriteFile("two.mdf", kData), true, 0);

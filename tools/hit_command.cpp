@@ -9,7 +9,7 @@
 #include "tools/commands.h"
 #include "tools/host_files.h"
 #include "tools/theme_notes.h"
-#include "vumamap/render/area_codes.h"
+#include "vumamap/theme/area_codes.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
 
@@ -51,10 +51,10 @@ int RunHit(const Options& o) {
   const double x = drawing ? dx : Number(o.point == PointKind::kLonLat ? "LON" : "X", o.files[1]);
   const double y = drawing ? dy : Number(o.point == PointKind::kLonLat ? "LAT" : "Y", o.files[2]);
 
-  render::ThematicMap map;
+  theme::ThematicMap map;
   Load(map, o.files[0], o.quiet, 1);
   LayOutMap(map, o);
-  render::View view = o.view;
+  theme::View view = o.view;
   view.mapCoordinates = o.point == PointKind::kLonLat;
   const std::vector<CMapOb*> areas = map.ApplyView(view);
   if (map.HasData()) map.ApplyTheme(o.theme);

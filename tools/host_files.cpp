@@ -104,8 +104,8 @@ class OutputFile : public render::OutputSink {
 }  // namespace
 
 bool IsOwnFile(const std::string& path) {
-  return render::HasExtension(path, ".map") || render::HasExtension(path, ".mpc") ||
-         render::ThematicMap::IsDataFile(path);
+  return HasExtension(path, ".map") || HasExtension(path, ".mpc") ||
+         theme::ThematicMap::IsDataFile(path);
 }
 
 void RequireReadable(const std::string& path) {
@@ -145,14 +145,14 @@ void WriteText(const std::string& path, const std::string& text) {
   file.Close();
 }
 
-void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
+void Load(theme::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat) {
   RequireReadable(path);
 #ifdef VUMAMAP_HAVE_IMPORT
   RefuseForeignFormat(path);
 #endif
   try {
     map.Load(path, quiet, bLoadFloat);
-  } catch (const render::LoadError&) {
+  } catch (const theme::LoadError&) {
     HostUi::CountHeldBack();
     if (HostUi::Interrupted()) throw Failure(path + ": loading interrupted");
     throw;

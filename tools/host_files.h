@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "vumamap/render/picture.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/util/error.h"
 
 namespace vuma::cli {
@@ -42,7 +42,7 @@ void WriteText(const std::string& path, const std::string& text);
 // Loads a map data file or a map through `map`. A load that Ctrl-C cancelled raises Failure,
 // and so does a file of another format that the import component opens (saying how to
 // import or join it).
-void Load(render::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
+void Load(theme::ThematicMap& map, const std::string& path, bool quiet, int bLoadFloat);
 
 // Copies the files that go with a map (its table of identifiers and its coordinate system)
 // from beside `fromMap` to beside `toMap`, each written whole; nothing when they are the same

@@ -16,11 +16,11 @@ constexpr int kDetailWidth = 1000;
 }  // namespace
 
 int RunHtml(const Options& o) {
-  if (!render::HasExtension(o.output, ".html") && !render::HasExtension(o.output, ".htm"))
+  if (!HasExtension(o.output, ".html") && !HasExtension(o.output, ".htm"))
     throw UsageError("-o wants a file name ending in .html or .htm, not '" + o.output + "'");
   if (o.page.detail >= 0)
     throw UsageError("html keeps each view's points at its own resolution; --detail is render's");
-  render::ThematicMap map;
+  theme::ThematicMap map;
   LoadThemedMap(map, o);
   const web::Setting setting{o.theme, o.view, o.style};
   WriteText(o.output, web::OfflinePage(map, setting, kDetailWidth, o.embed));

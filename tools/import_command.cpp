@@ -39,7 +39,7 @@ int RunImport(const Options& o) {
   const std::string& source = o.files[0];
   if (IsOwnFile(source))
     throw UsageError(source + " is one of vumamap's own files already; import reads other formats");
-  if (!render::HasExtension(o.output, ".map"))
+  if (!HasExtension(o.output, ".map"))
     throw UsageError("-o names the map file, ending in .map, not '" + o.output + "'");
   if (!o.levels.empty() && !o.codeField.empty())
     throw UsageError("--code goes without --levels, which names the levels' code fields");

@@ -3,18 +3,18 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
-#include "vumamap/render/number_text.h"
-#include "vumamap/render/map_facts.h"
-#include "vumamap/render/map_projection.h"
+#include "vumamap/theme/number_text.h"
+#include "vumamap/theme/map_facts.h"
+#include "vumamap/theme/map_projection.h"
 
 namespace vuma::cli {
 
 int RunInfo(const Options& o) {
   const std::string& path = o.files[0];
-  render::ThematicMap thematic;
+  theme::ThematicMap thematic;
   Load(thematic, path, o.quiet, 1);
   CVUMAMap& map = thematic.Map();
-  const render::MapFacts f = render::CollectFacts(map);
+  const theme::MapFacts f = theme::CollectFacts(map);
 
   std::printf("file\t%s\n", path.c_str());
   if (thematic.HasData())
@@ -22,7 +22,7 @@ int RunInfo(const Options& o) {
                 thematic.Data().IsTextMapUsed() ? "map file" : "compiled map file");
   std::printf("map\t%s\n", map.GetName().ToUtf8().c_str());
   std::printf("longitude and latitude\t%s\n", map.IsLongLat() ? "yes" : "no");
-  if (const render::MapProjection* system = thematic.MapSystem())
+  if (const theme::MapProjection* system = thematic.MapSystem())
     std::printf("coordinate system\t%s\n", system->Name().c_str());
   const IdentifierTable& ids = thematic.Identifiers();
   for (int level = 1; level < map.GetNumMapLevels(); ++level) {
@@ -45,8 +45,8 @@ int RunInfo(const Options& o) {
   std::printf("polygons\t%d (%d holes)\n", f.polygons, f.holes);
   std::printf("points\t%lld\n", f.points);
   if (f.mapPoints > 0)
-    std::printf("map bounds\tx %s to %s, y %s to %s\n", render::ShortestText(f.minX).c_str(),
-                render::ShortestText(f.maxX).c_str(), render::ShortestText(f.minY).c_str(), render::ShortestText(f.maxY).c_str());
+    std::printf("map bounds\tx %s to %s, y %s to %s\n", theme::ShortestText(f.minX).c_str(),
+                theme::ShortestText(f.maxX).c_str(), theme::ShortestText(f.minY).c_str(), theme::ShortestText(f.maxY).c_str());
   else if (!thematic.HasData())
     std::printf("map bounds\tnot loaded (compiled map file without map coordinates)\n");
   if (f.points > 0)
@@ -54,7 +54,7 @@ int RunInfo(const Options& o) {
                 f.drawing.minY, f.drawing.maxY);
   if (thematic.HasData()) {
     CVUMAData& data = thematic.Data();
-    const render::DataFacts d = render::CollectFacts(data, map);
+    const theme::DataFacts d = theme::CollectFacts(data, map);
     std::printf("variables\t%d\n", data.GetNumVars());
     for (int v = 0; v < data.GetNumVars(); ++v)
       std::printf("variable %d\t%s\tdecimals %d\tmissing %d\n", v + 1,

@@ -12,9 +12,9 @@ namespace vuma::cli {
 int RunJoin(const Options& o) {
   const std::string& mapPath = o.files[0];
   const std::string& table = o.files[1];
-  if (render::ThematicMap::IsDataFile(mapPath))
+  if (theme::ThematicMap::IsDataFile(mapPath))
     throw UsageError("join wants a map file (.map or .mpc), not a map data file");
-  if (!render::ThematicMap::IsDataFile(o.output))
+  if (!theme::ThematicMap::IsDataFile(o.output))
     throw UsageError("-o names the map data file, ending in .mdf, not '" + o.output + "'");
   if (o.keys.empty()) throw UsageError("--key COLUMN is required");
   import::JoinOptions jo;

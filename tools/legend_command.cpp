@@ -4,26 +4,26 @@
 #include "tools/commands.h"
 #include "tools/host_files.h"
 #include "tools/theme_notes.h"
-#include "vumamap/render/number_text.h"
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/number_text.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/render/scene.h"
 
 namespace vuma::cli {
 
 int RunLegend(const Options& o) {
   const std::string& path = o.files[0];
-  if (!render::ThematicMap::IsDataFile(path))
+  if (!theme::ThematicMap::IsDataFile(path))
     throw UsageError("legend wants a map data file (.mdf)");
-  render::ThematicMap map;
+  theme::ThematicMap map;
   Load(map, path, o.quiet, 0);
   map.ApplyView(o.view);
   NoteTheme(map, map.ApplyTheme(o.theme));
   const auto bound = [&o](double v) {
-    return o.exact ? render::ShortestText(v) : render::RoundedText(v);
+    return o.exact ? theme::ShortestText(v) : theme::RoundedText(v);
   };
   std::printf("range\tlow\thigh\tcount\tcolor\n");
   for (const render::LegendRow& row : render::LegendRows(map.Legend(), map.Values())) {
-    const std::string color = render::ColorHex(row.color);
+    const std::string color = theme::ColorHex(row.color);
     if (row.noData)
       std::printf("%s\t\t\t%d\t%s\n", row.range.c_str(), row.count, color.c_str());
     else

@@ -14,7 +14,7 @@ std::string CompiledPathFor(const std::string& input) {
 }
 
 void RequireMap(const Options& o) {
-  if (render::ThematicMap::IsDataFile(o.files[0]))
+  if (theme::ThematicMap::IsDataFile(o.files[0]))
     throw UsageError(std::string(o.command) + " wants a map file, not a map data file");
 }
 
@@ -26,7 +26,7 @@ int RunCompile(const Options& o) {
   const std::string output = o.output.empty() ? CompiledPathFor(path) : o.output;
   RequireReadable(path);
   RefuseToOverwrite(output, {path});
-  render::ThematicMap map;
+  theme::ThematicMap map;
   Load(map, path, o.quiet, 1);
   vuma::ClearFileError();
   if (!map.Map().SaveMpc(CVUMAString(CString(output))))
@@ -41,7 +41,7 @@ int RunTree(const Options& o) {
   const std::string& path = o.files[0];
   RequireReadable(path);
   RefuseToOverwrite(o.output, {path});
-  render::ThematicMap map;
+  theme::ThematicMap map;
   Load(map, path, o.quiet, 0);
   vuma::ClearFileError();
   if (!map.Map().WriteTreeFile(CVUMAString(CString(o.output)), CVUMAString(CString(o.baseUrl))))

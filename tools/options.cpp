@@ -5,9 +5,9 @@
 #include <string>
 
 #include "tools/command_table.h"
-#include "vumamap/render/class_methods.h"
+#include "vumamap/theme/class_methods.h"
 #include "vumamap/render/style_text.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace vuma::cli {
 
@@ -15,7 +15,7 @@ namespace {
 
 // A theme or view option: the render component parses the part named after it.
 void StorePart(Options& o, const std::string& option, const std::string& value) {
-  render::SetSettingPart(o.theme, o.view, option.substr(2), value, "--");
+  theme::SetSettingPart(o.theme, o.view, option.substr(2), value, "--");
 }
 
 // A style or page option: the render component parses it too.
@@ -64,7 +64,7 @@ const char* MethodHelp() {
   static const std::string help = [] {
     std::string text = "classification (default counts):";
     std::size_t line = text.size();
-    const auto& methods = render::ClassMethods();
+    const auto& methods = theme::ClassMethods();
     for (std::size_t i = 0; i < methods.size(); ++i) {
       std::string word = methods[i].name;
       for (const char* alias : methods[i].aliases) word += std::string(" or ") + alias;
@@ -222,7 +222,7 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--data", nullptr, "OUT.mdf", kImportOptions,
        "also write the variables as a map data file",
        [](Options& o, const std::string& v) {
-         if (!render::ThematicMap::IsDataFile(v))
+         if (!theme::ThematicMap::IsDataFile(v))
            throw UsageError("--data names a map data file, ending in .mdf, not '" + v + "'");
          o.data = v;
        }},
@@ -250,7 +250,7 @@ const std::vector<OptionSpec>& OptionTable() {
          o.host = v;
        }},
       {"--port", nullptr, "N", kServeOptions, "the port to listen on (default 8080; 0: a free one)",
-       [](Options& o, const std::string& v) { o.port = render::ParseWhole("--port", v, 0, 65535); }},
+       [](Options& o, const std::string& v) { o.port = theme::ParseWhole("--port", v, 0, 65535); }},
       {"--open", nullptr, nullptr, kServeOptions, "open the page in the desktop's browser",
        [](Options& o, const std::string&) { o.open = true; }},
       {"--refit", nullptr, nullptr, kFrameOptions,
@@ -270,7 +270,7 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) {
          for (std::size_t from = 0; from <= v.size();) {
            const std::size_t end = std::min(v.find(';', from), v.size());
-           o.insets.push_back(render::ParseInset(v.substr(from, end - from)));
+           o.insets.push_back(theme::ParseInset(v.substr(from, end - from)));
            from = end + 1;
          }
        }},
@@ -278,7 +278,7 @@ const std::vector<OptionSpec>& OptionTable() {
        "a layout of insets: us, Alaska (02), Hawaii (15) and Puerto\n"
        "Rico (72) in boxes below the lower 48 states",
        [](Options& o, const std::string& v) {
-         for (render::Inset& inset : render::InsetLayout(v)) o.insets.push_back(inset);
+         for (theme::Inset& inset : theme::InsetLayout(v)) o.insets.push_back(inset);
        }},
       {"--borders", nullptr, "LEVEL", kDrawOptions,
        "also draw the boundaries of the areas of this upper level,\n"
@@ -410,7 +410,7 @@ Options ParseArgs(const Command& command, const std::vector<std::string>& args) 
   if ((command.options & kBaseUrlOption) && !o.Given("--base-url"))
     throw UsageError("--base-url is required");
   if (command.options & kThemeOptions)
-    render::CompleteTheme(o.theme, o.Given("--intervals"), o.Given("--scheme"), "--");
+    theme::CompleteTheme(o.theme, o.Given("--intervals"), o.Given("--scheme"), "--");
   return o;
 }
 
@@ -419,7 +419,7 @@ Options ParseArgs(const Command& command, const std::vector<std::string>& args) 
 Options Parse(const Command& command, const std::vector<std::string>& args) {
   try {
     return ParseArgs(command, args);
-  } catch (const render::SettingError& e) {
+  } catch (const theme::SettingError& e) {
     throw UsageError(e.what());
   }
 }

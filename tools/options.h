@@ -54,8 +54,8 @@ struct Options {
   bool help = false;
   bool exact = false;
   bool embed = false;
-  render::Theme theme;
-  render::View view;
+  theme::Theme theme;
+  theme::View view;
   // import and join, as given; the import component parses the lists
   std::string layer;
   std::string levels;
@@ -64,7 +64,7 @@ struct Options {
   std::string vars;
   std::string categories;  // import: fields made categorical variables
   std::string project;
-  std::vector<render::Inset> insets;  // --inset, --layout
+  std::vector<theme::Inset> insets;  // --inset, --layout
   std::string sourceCrs;
   std::string data;
   bool compile = false;

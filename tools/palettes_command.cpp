@@ -5,9 +5,9 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/render/page_layout.h"
-#include "vumamap/render/palettes.h"
+#include "vumamap/theme/palettes.h"
 
 namespace vuma::cli {
 
@@ -21,11 +21,11 @@ int RunPalettes(const Options& o) {
     return 0;
   }
   std::printf("name\tkind\tfamily\tcolors (%d classes)\n", classes);
-  for (const render::PaletteInfo& p : render::Palettes()) {
+  for (const theme::PaletteInfo& p : theme::Palettes()) {
     std::string colors;
-    for (COLORREF c : render::PaletteColors(p, classes))
-      colors += (colors.empty() ? "" : ",") + render::ColorHex(c);
-    std::printf("%s\t%s\t%s\t%s\n", p.name, render::PaletteKindName(p.kind), p.family,
+    for (COLORREF c : theme::PaletteColors(p, classes))
+      colors += (colors.empty() ? "" : ",") + theme::ColorHex(c);
+    std::printf("%s\t%s\t%s\t%s\n", p.name, theme::PaletteKindName(p.kind), p.family,
                 colors.c_str());
   }
   return 0;

@@ -14,7 +14,7 @@ namespace vuma::cli {
 
 int RunRender(const Options& o) {
   const render::PictureFormat format = OutputFormat(o.output);
-  render::ThematicMap map;
+  theme::ThematicMap map;
   const std::vector<CMapOb*> areas = LoadThemedMap(map, o);
   render::Scene scene = render::BuildScene(map, areas, o.style);
   const render::PageLayout layout = render::LayoutPage(scene, o.page);

@@ -69,7 +69,7 @@ int RunServe(const Options& o) {
   const std::string& path = o.files[0];
   RequireReadable(path);
   web::RequireConfinedInputs(path);
-  render::ThematicMap map;
+  theme::ThematicMap map;
   // With its map coordinates, from which the whole map's frame is made.
   Load(map, path, o.quiet, 1);
   LayOutMap(map, o);

@@ -5,22 +5,22 @@
 
 #include "tools/host_files.h"
 #include "tools/host_ui.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace vuma::cli {
 
-void NoteTheme(render::ThematicMap& map, const render::ThemeFacts& facts) {
-  const std::string note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (--level)");
+void NoteTheme(theme::ThematicMap& map, const theme::ThemeFacts& facts) {
+  const std::string note = theme::ThemeNote(map.Map().GetDrawLevel(), facts, " (--level)");
   if (!note.empty()) HostUi::Note(note);
 }
 
-void LayOutMap(render::ThematicMap& map, const Options& o) {
+void LayOutMap(theme::ThematicMap& map, const Options& o) {
   if (!o.project.empty()) map.Project(o.project);
   if (!o.insets.empty()) map.SetInsets(o.insets);
 }
 
-std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o) {
-  if (!render::ThematicMap::IsDataFile(o.files[0])) {
+std::vector<CMapOb*> LoadThemedMap(theme::ThematicMap& map, const Options& o) {
+  if (!theme::ThematicMap::IsDataFile(o.files[0])) {
     const std::string option = FirstGivenOf(o, kThemeOptions);
     if (!option.empty())
       throw UsageError(option + " needs a map data file (.mdf); a map alone is drawn as outlines");

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "tools/options.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::cli {
 
 // Notes on standard error (none when quiet) about the theme just applied to `map`.
-void NoteTheme(render::ThematicMap& map, const render::ThemeFacts& facts);
+void NoteTheme(theme::ThematicMap& map, const theme::ThemeFacts& facts);
 
 // Lays the loaded map on the frame as the options say: projected (--project), with insets
 // (--inset, --layout). Raises the thematic map's SettingError and LoadError.
-void LayOutMap(render::ThematicMap& map, const Options& o);
+void LayOutMap(theme::ThematicMap& map, const Options& o);
 
 // Loads the command's file for an output (-o): refuses theme options for a map alone and an
 // output that is one of the inputs, applies the view and (for data) the theme, and notes what
 // the legend cannot show. Returns the areas drawn. Raises UsageError and the load's failures.
-std::vector<CMapOb*> LoadThemedMap(render::ThematicMap& map, const Options& o);
+std::vector<CMapOb*> LoadThemedMap(theme::ThematicMap& map, const Options& o);
 
 }  // namespace vuma::cli

@@ -1,15 +1,17 @@
 // A minimal host: finds a class by name, creates it, loads a message text and uses the
-// utility types through the installed umbrella header, and the render, web and import
+// utility types through the installed umbrella header, and the theme, render, web and import
 // components it was built with through their own headers, down to a PNG drawn through Cairo.
 #include <cstdio>
 #include <memory>
 
 #include "vumamap/vumamap.h"
+#ifdef CONSUMER_HAS_THEME
+#include "vumamap/theme/area_codes.h"
+#include "vumamap/theme/color_text.h"
+#include "vumamap/theme/palettes.h"
+#endif
 #ifdef CONSUMER_HAS_RENDER
-#include "vumamap/render/area_codes.h"
 #include "vumamap/render/cairo_writer.h"
-#include "vumamap/render/color_text.h"
-#include "vumamap/render/palettes.h"
 #endif
 #ifdef CONSUMER_HAS_IMPORT
 #include "vumamap/import/import.h"
@@ -36,11 +38,11 @@ int main() {
     std::fputs("the area code does not work\n", stderr);
     return 1;
   }
-#ifdef CONSUMER_HAS_RENDER
-  const auto codes = vuma::render::ParseCodes("37 1");
-  if (!codes || vuma::render::CodesText(*codes) != "37 1" ||
-      vuma::render::ColorHex(0x0000FF) != "#ff0000") {
-    std::fputs("the render component does not work\n", stderr);
+#ifdef CONSUMER_HAS_THEME
+  const auto codes = vuma::theme::ParseCodes("37 1");
+  if (!codes || vuma::theme::CodesText(*codes) != "37 1" ||
+      vuma::theme::ColorHex(0x0000FF) != "#ff0000") {
+    std::fputs("the theme component does not work\n", stderr);
     return 1;
   }
 #endif
@@ -66,7 +68,7 @@ int main() {
   vuma::render::StringSink png;
   vuma::render::RenderPng(scene, vuma::render::LayoutPage(scene, vuma::render::Page{}), 96, png);
   if (png.Bytes().compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-      !vuma::render::FindPalette("viridis")) {
+      !vuma::theme::FindPalette("viridis")) {
     std::fputs("the render component cannot draw\n", stderr);
     return 1;
   }

@@ -4,7 +4,7 @@
 #include "vumamap/render/picture.h"
 #include "vumamap/render/scene_detail.h"
 #include "vumamap/render/style_text.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace vuma::python {
 
@@ -13,16 +13,16 @@ PictureSetting ParsePictureSetting(const Params& params) {
   std::vector<std::string> seen;
   for (const auto& [name, value] : params) {
     for (const std::string& earlier : seen) {
-      if (earlier == name) throw render::SettingError("setting '" + name + "' given twice");
+      if (earlier == name) throw theme::SettingError("setting '" + name + "' given twice");
     }
     seen.push_back(name);
     if (name == "refit") {
       s.view.refit = value.empty() || value == "1" || value == "true";
       continue;
     }
-    if (!render::SetSettingPart(s.theme, s.view, name, value, "") &&
+    if (!theme::SetSettingPart(s.theme, s.view, name, value, "") &&
         !render::SetStylePart(s.style, s.page, name, value, ""))
-      throw render::SettingError("unknown setting '" + name + "'");
+      throw theme::SettingError("unknown setting '" + name + "'");
   }
   const auto given = [&](const char* name) {
     for (const std::string& n : seen) {
@@ -30,20 +30,20 @@ PictureSetting ParsePictureSetting(const Params& params) {
     }
     return false;
   };
-  render::CompleteTheme(s.theme, given("intervals"), given("scheme"), "");
+  theme::CompleteTheme(s.theme, given("intervals"), given("scheme"), "");
   return s;
 }
 
 std::vector<CMapOb*> ApplySetting(Session& session, const PictureSetting& setting,
                                   std::string* note) {
-  render::ThematicMap& map = session.map;
-  render::View view = setting.view;
+  theme::ThematicMap& map = session.map;
+  theme::View view = setting.view;
   // Each picture is framed for its own view, as the command line's pictures are.
   view.fit = true;
   std::vector<CMapOb*> areas = map.ApplyView(view);
   if (map.HasData()) {
-    const render::ThemeFacts facts = map.ApplyTheme(setting.theme);
-    if (note) *note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (level=)");
+    const theme::ThemeFacts facts = map.ApplyTheme(setting.theme);
+    if (note) *note = theme::ThemeNote(map.Map().GetDrawLevel(), facts, " (level=)");
   }
   return areas;
 }
@@ -57,7 +57,7 @@ std::string Picture::Bytes(const std::string& format) const {
   else if (format == "pdf")
     f = render::PictureFormat::kPdf;
   else
-    throw render::SettingError("a picture is svg, png or pdf, not '" + format + "'");
+    throw theme::SettingError("a picture is svg, png or pdf, not '" + format + "'");
   std::lock_guard<std::mutex> lock(m_session->mutex);
   const std::vector<CMapOb*> areas = ApplySetting(*m_session, m_setting, nullptr);
   render::Scene scene = render::BuildScene(m_session->map, areas, m_setting.style);

@@ -11,7 +11,7 @@
 
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::python {
 
@@ -19,18 +19,18 @@ namespace vuma::python {
 using Params = std::vector<std::pair<std::string, std::string>>;
 
 struct PictureSetting {
-  render::Theme theme;
-  render::View view;
+  theme::Theme theme;
+  theme::View view;
   render::Style style;
   render::Page page;
 };
 
 // The setting of the parameters, checked and completed as the command line does; raises
-// render::SettingError with the command line's reason (names without dashes).
+// theme::SettingError with the command line's reason (names without dashes).
 PictureSetting ParsePictureSetting(const Params& params);
 
 struct Session {
-  render::ThematicMap map;
+  theme::ThematicMap map;
   std::mutex mutex;
 };
 
@@ -43,7 +43,7 @@ class Picture {
 
   // The picture's bytes: "svg", "png" or "pdf". Locks the document.
   std::string Bytes(const std::string& format) const;
-  // The note about the theme the legend cannot show (see render::ThemeNote); empty: none.
+  // The note about the theme the legend cannot show (see theme::ThemeNote); empty: none.
   std::string Note() const;
 
  private:

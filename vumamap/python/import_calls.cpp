@@ -11,7 +11,7 @@
 #include "vumamap/import/import.h"
 #include "vumamap/python/document.h"
 #include "vumamap/python/library_calls.h"
-#include "vumamap/render/area_codes.h"
+#include "vumamap/theme/area_codes.h"
 
 namespace py = pybind11;
 
@@ -32,7 +32,7 @@ auto ParseSetting(Parse&& parse) -> decltype(parse()) {
   try {
     return parse();
   } catch (const import::ImportError& e) {
-    throw render::SettingError(e.what());
+    throw theme::SettingError(e.what());
   }
 }
 
@@ -48,7 +48,7 @@ io.project = Option(o, "project");
 io.sourceCrs = Option(o, "source-crs");
 io.mapName = Option(o, "map-name");
 if (!levels.empty() && !io.codeField.empty())
-  throw render::SettingError("code goes without levels, which names the levels' code fields");
+  throw theme::SettingError("code goes without levels, which names the levels' code fields");
 return io;
 }
 
@@ -109,7 +109,7 @@ py::tuple Join(const std::string& mapPath, const std::string& table, const Optio
     IdentifierTable identifiers;
     std::string error;
     if (!identifiers.Read(IdentifierTable::PathBeside(mapPath), error))
-      throw render::LoadError(error);
+      throw theme::LoadError(error);
     return std::make_pair(
         Adopt(std::move(r.map), std::move(r.data), {}, out, mapPath, std::move(identifiers)),
         report);
@@ -166,9 +166,9 @@ py::tuple AreaWkbs(const std::shared_ptr<Session>& s, const Params& params) {
   bool mapCoordinates = false;
   RunLibrary(s->map.Path(), [&] {
     std::lock_guard<std::mutex> lock(s->mutex);
-    render::View view = setting.view;
+    theme::View view = setting.view;
     for (CMapOb* area : s->map.ApplyView(view)) {
-      codes.push_back(render::CodesText(area->GetArea()));
+      codes.push_back(theme::CodesText(area->GetArea()));
       wkbs.push_back(import::AreaWkb(*area));
     }
     longLat = s->map.Map().IsLongLat() != 0;

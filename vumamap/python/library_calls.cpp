@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "vumamap/render/message_text.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/message_text.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/vumamap.h"
 
 namespace py = pybind11;
@@ -18,12 +18,12 @@ py::handle g_loadError;  // held for the life of the process
 py::handle g_libraryWarning;
 
 // The messages' text on one line, as the render component words a reason.
-std::string OneLineText(const std::string& text) { return render::OneLine(CString(text)); }
+std::string OneLineText(const std::string& text) { return theme::OneLine(CString(text)); }
 
 // A library exception's reason for the file, as the command line words it.
 std::string LibraryReason(const CException& e, const std::string& file) {
   if (dynamic_cast<const CArchiveException*>(&e) || dynamic_cast<const COleException*>(&e)) {
-    if (render::ThematicMap::IsDataFile(file))
+    if (theme::ThematicMap::IsDataFile(file))
       return file +
              ": the compiled map file it names is damaged or short; remove it to load "
              "the map file";

@@ -12,11 +12,11 @@
 #include "vumamap/python/import_calls.h"
 #include "vumamap/python/library_calls.h"
 #include "vumamap/python/sharing.h"
-#include "vumamap/render/area_codes.h"
-#include "vumamap/render/class_methods.h"
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/area_codes.h"
+#include "vumamap/theme/class_methods.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/render/style_text.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace py = pybind11;
 
@@ -54,13 +54,13 @@ py::dict Areas(const SessionPtr& s, const Params& params) {
   std::vector<std::vector<double>> values;
   RunLibrary(s->map.Path(), [&] {
     std::lock_guard<std::mutex> lock(s->mutex);
-    render::View view = setting.view;
+    theme::View view = setting.view;
     const std::vector<CMapOb*> areas = s->map.ApplyView(view);
     const int nVars = s->map.HasData() ? s->map.Data().GetNumVars() : 0;
     values.assign(static_cast<std::size_t>(nVars), std::vector<double>(areas.size(), NAN));
     for (std::size_t a = 0; a < areas.size(); ++a) {
       const CMapOb* area = areas[a];
-      codes.push_back(render::CodesText(area->GetArea()));
+      codes.push_back(theme::CodesText(area->GetArea()));
       ids.push_back(s->map.Identifier(*area));
       names.push_back(area->GetName().ToUtf8());
       levels.push_back(area->GetLevel());
@@ -92,7 +92,7 @@ py::tuple Legend(const SessionPtr& s, const Params& params) {
   RunLibrary(s->map.Path(), [&] {
     std::lock_guard<std::mutex> lock(s->mutex);
     if (!s->map.HasData())
-      throw render::SettingError("a map alone has no legend; read a map data file (.mdf)");
+      throw theme::SettingError("a map alone has no legend; read a map data file (.mdf)");
     ApplySetting(*s, setting, &note);
     rows = render::LegendRows(s->map.Legend(), s->map.Values());
   });
@@ -100,7 +100,7 @@ py::tuple Legend(const SessionPtr& s, const Params& params) {
   for (const render::LegendRow& row : rows) {
     out.append(py::make_tuple(row.range, row.noData ? py::object(py::none()) : py::float_(row.low),
                               row.noData ? py::object(py::none()) : py::float_(row.high), row.count,
-                              render::ColorHex(row.color), row.noData));
+                              theme::ColorHex(row.color), row.noData));
   }
   return py::make_tuple(out, note);
 }
@@ -126,14 +126,14 @@ py::tuple MakePicture(const SessionPtr& s, const Params& params) {
 }
 
 // Raises SettingError for a parameter the method does not take.
-void CheckParams(const render::ClassMethod& method, const render::MethodParams& params) {
+void CheckParams(const theme::ClassMethod& method, const theme::MethodParams& params) {
   std::vector<std::string> names;
-  for (const render::MethodParam& p : method.params) names.push_back(p.name);
+  for (const theme::MethodParam& p : method.params) names.push_back(p.name);
   for (const auto& given : params) {
     if (std::find(names.begin(), names.end(), given.first) != names.end()) continue;
-    throw render::SettingError(
+    throw theme::SettingError(
         std::string("method ") + method.name +
-        (names.empty() ? " takes no parameter" : " takes " + render::OrList(names) + ", not") +
+        (names.empty() ? " takes no parameter" : " takes " + theme::OrList(names) + ", not") +
         " '" + given.first + "'");
   }
 }
@@ -141,7 +141,7 @@ void CheckParams(const render::ClassMethod& method, const render::MethodParams& 
 // The classes of the values by the method of the table: the class edges (the lower bounds
 // and the largest value), the counts, and the class of each value.
 py::tuple ClassifyArray(py::array_t<double, py::array::c_style | py::array::forcecast> values,
-                        const std::string& method, int k, const render::MethodParams& params,
+                        const std::string& method, int k, const theme::MethodParams& params,
                         const std::vector<double>& bounds) {
   const auto n = static_cast<std::size_t>(values.size());
   const double* data = values.data();
@@ -150,11 +150,11 @@ py::tuple ClassifyArray(py::array_t<double, py::array::c_style | py::array::forc
   std::vector<double> edges;
   std::vector<long long> counts;
   RunLibrary(std::string(), [&] {
-    const render::ClassMethod& m = render::MethodNamed(method);
+    const theme::ClassMethod& m = theme::MethodNamed(method);
     CheckParams(m, params);
     if (m.userBreaks && bounds.empty())
-      throw render::SettingError(std::string("method ") + m.name + " needs bounds");
-    const render::Classification c = render::Classify(data, n, method, k, params, bounds);
+      throw theme::SettingError(std::string("method ") + m.name + " needs bounds");
+    const theme::Classification c = theme::Classify(data, n, method, k, params, bounds);
     double largest = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
       out[i] = c.classOf[i];
@@ -173,9 +173,9 @@ py::tuple ClassifyArray(py::array_t<double, py::array::c_style | py::array::forc
 // whether it takes a number of classes).
 py::list Methods() {
   py::list out;
-  for (const render::ClassMethod& m : render::ClassMethods()) {
+  for (const theme::ClassMethod& m : theme::ClassMethods()) {
     py::list params;
-    for (const render::MethodParam& p : m.params)
+    for (const theme::MethodParam& p : m.params)
       params.append(py::make_tuple(p.name, p.description, p.defaultValue));
     std::vector<std::string> aliases(m.aliases.begin(), m.aliases.end());
     out.append(py::make_tuple(m.name, aliases, m.description, params, m.takesClasses));

@@ -25,7 +25,7 @@ std::string Html(const std::shared_ptr<Session>& s, const Params& params) {
   const PictureSetting setting = ParsePictureSetting(params);
   return RunLibrary(s->map.Path(), [&] {
     std::lock_guard<std::mutex> lock(s->mutex);
-    render::View view = setting.view;
+    theme::View view = setting.view;
     view.fit = true;
     return web::OfflinePage(s->map, web::Setting{setting.theme, view, setting.style}, kDetailWidth);
   });
@@ -61,7 +61,7 @@ class Server {
   bool Running() const { return m_runner.joinable(); }
 
  private:
-  render::ThematicMap m_map;
+  theme::ThematicMap m_map;
   std::unique_ptr<web::MapExplorer> m_explorer;
   std::unique_ptr<web::ViewerServer> m_server;
   std::thread m_runner;

@@ -174,7 +174,7 @@ void RenderPng(const Scene& scene, const PageLayout& layout, double dpi, OutputS
   const long long width = std::max(1LL, std::llround(layout.width * scale));
   const long long height = std::max(1LL, std::llround(layout.height * scale));
   if (width > kMaxPngSide || height > kMaxPngSide)
-    throw SettingError("a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
+    throw theme::SettingError("a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
                        " pixels is larger than " + std::to_string(kMaxPngSide) +
                        " pixels on a side");
   const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),

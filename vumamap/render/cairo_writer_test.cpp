@@ -19,6 +19,7 @@
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 using rendertest::PagePoint;
 using rendertest::Png;
 
@@ -26,7 +27,7 @@ constexpr COLORREF kOutline = 0x00FF00FF;  // magenta, in no palette
 constexpr COLORREF kPage = 0x00E0F0FA;     // a cream page, #faf0e0
 
 Scene SampleScene(rendertest::Sample& s) {
-  Theme theme;
+  theme::Theme theme;
   theme.var1 = "BIR74";
   theme.palette = "YlGnBu";
   theme.intervals = 5;
@@ -92,7 +93,7 @@ TEST(PngBackEnd, RefusesAPictureLargerThanAPngHolds) {
   const Scene scene = SampleScene(s);
   const PageLayout layout = LayoutPage(scene, Page{20000, 0, 96});
   StringSink sink;
-  EXPECT_THROW(RenderPng(scene, layout, 600, sink), SettingError);
+  EXPECT_THROW(RenderPng(scene, layout, 600, sink), theme::SettingError);
   EXPECT_TRUE(sink.Bytes().empty());
 }
 

@@ -2,7 +2,7 @@
 // anew when the drawing points change; neighbours drawn without outlines on a coloured page
 // leave no gap; the borders of an upper level are dissolved from the same simplified rings;
 // no detail draws the scene exactly as before.
-#include "vumamap/render/detail_cache.h"
+#include "vumamap/theme/detail_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,18 @@
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 using rendertest::PagePoint;
 
 constexpr COLORREF kPage = 0x00FF00FF;  // magenta, in no palette
 
 TEST(DetailCache, KeepsEachToleranceAndStartsAfreshWhenThePointsChange) {
   rendertest::Sample s;
-  DetailCache& cache = s.map.Detail();
+  theme::DetailCache& cache = s.map.Detail();
   const auto first = cache.At(s.map.Map(), 40);
   EXPECT_EQ(first, cache.At(s.map.Map(), 40));
   EXPECT_EQ(first, cache.At(s.map.Map(), 44));  // the same power of the root of 2
-  EXPECT_EQ(first->Tolerance(), CachedTolerance(40));
+  EXPECT_EQ(first->Tolerance(), theme::CachedTolerance(40));
   const auto coarser = cache.At(s.map.Map(), 100);
   EXPECT_NE(first, coarser);
   EXPECT_EQ(cache.Size(), 2u);
@@ -45,15 +46,15 @@ TEST(DetailCache, KeepsEachToleranceAndStartsAfreshWhenThePointsChange) {
 }
 
 TEST(DetailCache, TolerancesGoDownToPowersOfTheRootOfTwo) {
-  EXPECT_EQ(CachedTolerance(0.1), 0.5);
-  EXPECT_EQ(CachedTolerance(1), 1);
-  EXPECT_DOUBLE_EQ(CachedTolerance(1.5), std::sqrt(2.0));
-  EXPECT_EQ(CachedTolerance(2.5), 2);
-  EXPECT_EQ(CachedTolerance(32), 32);
+  EXPECT_EQ(theme::CachedTolerance(0.1), 0.5);
+  EXPECT_EQ(theme::CachedTolerance(1), 1);
+  EXPECT_DOUBLE_EQ(theme::CachedTolerance(1.5), std::sqrt(2.0));
+  EXPECT_EQ(theme::CachedTolerance(2.5), 2);
+  EXPECT_EQ(theme::CachedTolerance(32), 32);
 }
 
 Scene SampleScene(rendertest::Sample& s, const Style& style) {
-  Theme theme;
+  theme::Theme theme;
   theme.var1 = "BIR74";
   theme.palette = "YlGnBu";
   s.map.ApplyTheme(theme);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "vumamap/render/outline_width.h"
-#include "vumamap/render/palettes.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/palettes.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 
 TEST(HostDefaults, AThemeWithoutColoursTakesTheDefaultPalette) {
   struct Case {
@@ -23,31 +24,31 @@ TEST(HostDefaults, AThemeWithoutColoursTakesTheDefaultPalette) {
     int scheme;
   };
   const std::vector<Case> cases = {
-      {"nothing given", nullptr, nullptr, kDefaultPalette, CLegend::kSchemeBlues},
+      {"nothing given", nullptr, nullptr, theme::kDefaultPalette, CLegend::kSchemeBlues},
       {"a scheme", "scheme", "3", "", CLegend::kSchemeReds},
       {"a palette", "palette", "Greens", "Greens", CLegend::kSchemeBlues},
       {"colours of one's own", "colors", "#ff0000,#00ff00", "", CLegend::kSchemeBlues},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Theme theme;
-    View view;
-    if (c.part) SetSettingPart(theme, view, c.part, c.value, "--");
-    CompleteTheme(theme, false, c.part && std::string(c.part) == "scheme", "--");
+    theme::Theme theme;
+    theme::View view;
+    if (c.part) theme::SetSettingPart(theme, view, c.part, c.value, "--");
+    theme::CompleteTheme(theme, false, c.part && std::string(c.part) == "scheme", "--");
     EXPECT_EQ(c.palette, theme.palette);
     EXPECT_EQ(c.scheme, theme.scheme);
   }
-  const PaletteInfo* palette = FindPalette(kDefaultPalette);
+  const theme::PaletteInfo* palette = theme::FindPalette(theme::kDefaultPalette);
   ASSERT_NE(nullptr, palette);
-  EXPECT_EQ(PaletteKind::kSequential, palette->kind);
+  EXPECT_EQ(theme::PaletteKind::kSequential, palette->kind);
   // A theme left as it is keeps the library's own default scheme, and a centre still needs a
   // diverging palette of the user's.
-  EXPECT_TRUE(Theme{}.palette.empty());
-  EXPECT_EQ(CLegend::kSchemeBlues, Theme{}.scheme);
-  Theme centred;
-  View view;
-  SetSettingPart(centred, view, "center", "0", "--");
-  EXPECT_THROW(CompleteTheme(centred, false, false, "--"), SettingError);
+  EXPECT_TRUE(theme::Theme{}.palette.empty());
+  EXPECT_EQ(CLegend::kSchemeBlues, theme::Theme{}.scheme);
+  theme::Theme centred;
+  theme::View view;
+  theme::SetSettingPart(centred, view, "center", "0", "--");
+  EXPECT_THROW(theme::CompleteTheme(centred, false, false, "--"), theme::SettingError);
 }
 
 TEST(HostDefaults, OutlineWidthFollowsTheTypicalAreaOnThePage) {

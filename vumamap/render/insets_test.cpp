@@ -1,7 +1,7 @@
 // Insets: the text of an inset, and a composite of a country whose far parts are moved into
 // boxes: the rest fills the frame, each moved area lies in its box, and points of a moved area
 // are placed where it is drawn.
-#include "vumamap/render/insets.h"
+#include "vumamap/theme/insets.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include "tests/support/test_support.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace {
 
-using vuma::render::Inset;
-using vuma::render::ParseInset;
-using vuma::render::SettingError;
-using vuma::render::ThematicMap;
-using vuma::render::View;
+using vuma::theme::Inset;
+using vuma::theme::ParseInset;
+using vuma::theme::SettingError;
+using vuma::theme::ThematicMap;
+using vuma::theme::View;
 
 TEST(ParseInset, ReadsTheAreasAndTheBox) {
   const Inset one = ParseInset("02@0,0.7,0.3");
@@ -85,7 +85,7 @@ class Composite : public ::testing::Test {
  protected:
   void SetUp() override {
     m_map.Load(m_dir.Write("country.map", kCountry), true, 0);
-    m_map.SetInsets(vuma::render::InsetLayout("us"));
+    m_map.SetInsets(vuma::theme::InsetLayout("us"));
   }
   CMapOb* Area(int code) { return m_map.Map().GetChild(code == 1 ? 0 : code == 2 ? 1 : 2); }
 

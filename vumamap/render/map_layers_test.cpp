@@ -14,13 +14,14 @@
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 
 TEST(MapLayers, AnUpperLevelIsDrawnByItsOutline) {
   rendertest::Sample s;
   Scene counties = BuildScene(s.map, s.areas);
   for (const SceneArea& a : counties.areas) EXPECT_FALSE(a.outline) << a.name;
 
-  View state;
+  theme::View state;
   state.level = 1;
   const std::vector<CMapOb*> areas = s.map.ApplyView(state);
   const Scene scene = BuildScene(s.map, areas);
@@ -51,7 +52,7 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
    for (const bool names : {false, true}) {
     SCOPED_TRACE(std::string(c.name) + (names ? " (names)" : " (borders)"));
     rendertest::Sample s;
-    View view;
+    theme::View view;
     view.zoom = c.zoom;
     const std::vector<CMapOb*> areas = s.map.ApplyView(view);
     Style style;
@@ -60,7 +61,7 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
       try {
         BuildScene(s.map, areas, style);
         ADD_FAILURE() << "no error";
-      } catch (const SettingError& e) {
+      } catch (const theme::SettingError& e) {
         EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
       }
       continue;
@@ -154,7 +155,7 @@ TEST(MapLayers, LabelsLieInsideTheirAreasAndApartAtEverySize) {
 
 TEST(MapLayers, LabelsOfValuesLeaveOutAreasWithoutOne) {
   rendertest::Sample s({"37\t1\tAlamance\t4,672\t", "37\t1\tAlamance\tNA\t"});
-  s.map.ApplyTheme(Theme());
+  s.map.ApplyTheme(theme::Theme());
   Style style;
   style.labels = LabelText::kValue;
   const Scene scene = BuildScene(s.map, s.areas, style);
@@ -162,9 +163,9 @@ TEST(MapLayers, LabelsOfValuesLeaveOutAreasWithoutOne) {
     EXPECT_EQ(a.label, a.name == "Alamance" ? std::string() : a.value) << a.name;
 
   vumatest::BoxRecorder boxes;
-  ThematicMap alone;
+  theme::ThematicMap alone;
   alone.Load(VUMAMAP_SAMPLE_DIR "/nc.map", true, 0);
-  EXPECT_THROW(BuildScene(alone, alone.ApplyView(View()), style), SettingError);
+  EXPECT_THROW(BuildScene(alone, alone.ApplyView(theme::View()), style), theme::SettingError);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "vumamap/render/internal/pango_text.h"
 #include "vumamap/render/labels.h"
-#include "vumamap/render/palettes.h"
+#include "vumamap/theme/palettes.h"
 
 namespace vuma::render {
 
@@ -304,7 +304,7 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
   }
   const double legendOnly = out.hasLegend ? below.box.height : 0;
   if (out.hasMap ? besideScale == 0 && belowScale == 0 : legendOnly > available)
-    throw SettingError(
+    throw theme::SettingError(
         "a page " + Pixels(page.height) + " pixels tall has no room for the map and its " +
         "legend: it needs at least " +
         Pixels(top + (out.hasMap ? kSmallestMap : 0) + (out.hasMap && out.hasLegend ? kGap : 0) +
@@ -360,15 +360,15 @@ PageLayout LayoutSwatchSheet(int classes, const Page& page) {
   const double top = LayoutHeader(
       shaper, "Standard palettes, " + std::to_string(classes) + " classes", "", contentWidth, out);
   std::vector<LegendItem> items;
-  for (const PaletteInfo& p : Palettes())
-    items.push_back({PaletteColors(p, classes),
-                     std::string(p.name) + " (" + PaletteKindName(p.kind) + ", " + p.family + ")"});
+  for (const theme::PaletteInfo& p : theme::Palettes())
+    items.push_back({theme::PaletteColors(p, classes),
+                     std::string(p.name) + " (" + theme::PaletteKindName(p.kind) + ", " + p.family + ")"});
   out.hasLegend = true;
   out.legend = BuildLegend(shaper, "", items, contentWidth, static_cast<int>(items.size()));
   Offset(out.legend, kPageMargin + (contentWidth - out.legend.box.width) / 2, top);
   const double needed = std::ceil(out.legend.box.Bottom() + kPageMargin);
   if (page.height > 0 && page.height < needed)
-    throw SettingError("a page " + Pixels(page.height) +
+    throw theme::SettingError("a page " + Pixels(page.height) +
                        " pixels tall has no room for the "
                        "palettes: it needs at least " +
                        Pixels(needed));

@@ -8,12 +8,13 @@
 
 #include <memory>
 
-#include "vumamap/render/palettes.h"
+#include "vumamap/theme/palettes.h"
 #include "vumamap/render/render_test_support.h"
 
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 
 constexpr char kLongTitle[] =
     "Percent change of live births between 1974-78 and 1979-84 in the one hundred counties of "
@@ -69,7 +70,7 @@ TEST(PageLayout, AShortTitleKeepsOneLineAtFullSize) {
 TEST(PageLayout, TheLegendCoversNoAreaAndEverythingStaysOnThePage) {
   // A county without a value, so that the legend has its no-data row too.
   rendertest::Sample s({"37\t1\tAlamance\t4,672\t13\t", "37\t1\tAlamance\t4,672\tNA\t"});
-  Theme theme;
+  theme::Theme theme;
   theme.var1 = "SID74";
   theme.intervals = 7;
   s.map.ApplyTheme(theme);
@@ -161,7 +162,7 @@ TEST(PageLayout, APageTooSmallSaysHowTallItMustBe) {
   try {
     LayoutPage(r.scene, Page{600, 120});
     FAIL() << "no error";
-  } catch (const SettingError& e) {
+  } catch (const theme::SettingError& e) {
     const std::string what = e.what();
     EXPECT_NE(std::string::npos, what.find("120 pixels tall")) << what;
     const auto at = what.find("at least ");
@@ -173,19 +174,19 @@ TEST(PageLayout, APageTooSmallSaysHowTallItMustBe) {
 
 TEST(SwatchSheet, OneRowOfSwatchesPerPaletteWithItsColours) {
   const PageLayout layout = LayoutSwatchSheet(6, Page{});
-  ASSERT_EQ(Palettes().size(), layout.legend.entries.size());
-  for (std::size_t i = 0; i < Palettes().size(); ++i) {
-    const PaletteInfo& p = Palettes()[i];
+  ASSERT_EQ(theme::Palettes().size(), layout.legend.entries.size());
+  for (std::size_t i = 0; i < theme::Palettes().size(); ++i) {
+    const theme::PaletteInfo& p = theme::Palettes()[i];
     const LegendEntry& e = layout.legend.entries[i];
     SCOPED_TRACE(p.name);
     ASSERT_EQ(1u, e.text.lines.size());
     EXPECT_EQ(0u, e.text.lines[0].text.find(p.name));
     std::vector<COLORREF> colors;
     for (const Swatch& sw : e.swatches) colors.push_back(sw.color);
-    EXPECT_EQ(PaletteColors(p, 6), colors);
+    EXPECT_EQ(theme::PaletteColors(p, 6), colors);
     ExpectWithin(e.text.box, Rect{0, 0, layout.width, layout.height}, "entry");
   }
-  EXPECT_THROW(LayoutSwatchSheet(6, Page{1000, 200}), SettingError);
+  EXPECT_THROW(LayoutSwatchSheet(6, Page{1000, 200}), theme::SettingError);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "vumamap/render/cairo_writer.h"
 #include "vumamap/render/svg_writer.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::render {
 

@@ -24,7 +24,7 @@ namespace rendertest {
 struct Sample {
   vumatest::BoxRecorder boxes;  // the sample's state has no polygons of its own: a warning
   vumatest::TempDir dir;
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
   std::vector<CMapOb*> areas;
 
   explicit Sample(const std::pair<std::string, std::string>& edit = {}) {

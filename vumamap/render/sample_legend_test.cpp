@@ -10,13 +10,13 @@
 
 #include "tests/support/test_support.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace {
 
 using vuma::render::LegendRow;
-using vuma::render::Theme;
-using vuma::render::ThematicMap;
+using vuma::theme::Theme;
+using vuma::theme::ThematicMap;
 
 constexpr char kSampleData[] = VUMAMAP_SAMPLE_DIR "/nc.mdf";
 

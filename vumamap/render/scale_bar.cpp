@@ -17,7 +17,7 @@ double Radians(double degrees) { return degrees * kPi / 180.0; }
 
 // Ground kilometres per drawing unit of the horizontal step from (x, y), `step` units long;
 // nothing where the projection has no point.
-std::optional<double> KmPerUnit(const ThematicMap& map, double x, double y, double step) {
+std::optional<double> KmPerUnit(const theme::ThematicMap& map, double x, double y, double step) {
   const std::optional<LonLat> a = map.ToLonLat(x, y);
   const std::optional<LonLat> b = map.ToLonLat(x + step, y);
   if (!a || !b) return std::nullopt;
@@ -42,9 +42,9 @@ double GroundKm(LonLat a, LonLat b) {
   return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
-ScaleBarFacts MeasureScale(const ThematicMap& map, const DrawingExtent& extent,
+ScaleBarFacts MeasureScale(const theme::ThematicMap& map, const DrawingExtent& extent,
                            DistanceUnit unit) {
-  if (extent.Empty()) throw SettingError("a scale bar needs a map with points");
+  if (extent.Empty()) throw theme::SettingError("a scale bar needs a map with points");
   const double minX = static_cast<double>(extent.minX);
   const double maxX = static_cast<double>(extent.maxX);
   const double minY = static_cast<double>(extent.minY);
@@ -55,10 +55,10 @@ ScaleBarFacts MeasureScale(const ThematicMap& map, const DrawingExtent& extent,
   std::optional<double> middle;
   try {
     middle = KmPerUnit(map, midX - step / 2, midY, step);
-  } catch (const LoadError& e) {
-    throw SettingError(std::string("a scale bar needs the map's coordinate system: ") + e.what());
+  } catch (const theme::LoadError& e) {
+    throw theme::SettingError(std::string("a scale bar needs the map's coordinate system: ") + e.what());
   }
-  if (!middle) throw SettingError("a scale bar needs a point of the projection at the map's middle");
+  if (!middle) throw theme::SettingError("a scale bar needs a point of the projection at the map's middle");
   // The step at an edge is taken inward, where the projection still has points.
   const struct {
     const char* edge;
@@ -71,11 +71,11 @@ ScaleBarFacts MeasureScale(const ThematicMap& map, const DrawingExtent& extent,
   for (const auto& e : edges) {
     const std::optional<double> there = KmPerUnit(map, e.x, e.y, step);
     if (!there)
-      throw SettingError(std::string("no scale bar: the projection has no point at the ") + e.edge +
+      throw theme::SettingError(std::string("no scale bar: the projection has no point at the ") + e.edge +
                          " edge of the map, so its scale cannot be told there");
     const double change = std::fabs(*there / *middle - 1);
     if (change > kScaleTolerance)
-      throw SettingError(std::string("no scale bar: the scale at the ") + e.edge +
+      throw theme::SettingError(std::string("no scale bar: the scale at the ") + e.edge +
                          " edge of the map differs from the middle's by " + Percent(change) +
                          ", more than " + Percent(kScaleTolerance) +
                          ", so one bar would mislead (a map of much of the world?)");

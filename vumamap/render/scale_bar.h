@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::render {
 
@@ -36,7 +36,7 @@ VUMAMAP_API double GroundKm(LonLat a, LonLat b);
 // why, when the map has no known coordinate system (or no map coordinates), when the
 // projection has no point at the middle or at the middle of an edge, and when the scale there
 // differs from the middle's by more than kScaleTolerance (a map of the whole world).
-VUMAMAP_API ScaleBarFacts MeasureScale(const ThematicMap& map, const DrawingExtent& extent,
+VUMAMAP_API ScaleBarFacts MeasureScale(const theme::ThematicMap& map, const DrawingExtent& extent,
                                        DistanceUnit unit);
 
 // The greatest length of 1, 2 or 5 times a power of ten that is at most `most` (> 0).

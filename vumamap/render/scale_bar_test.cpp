@@ -64,7 +64,7 @@ struct BarPicture {
   vuma::render::PageLayout layout;
   BarPicture(const std::string& crs, DistanceUnit unit) {
     if (!crs.empty()) sample.map.Project(crs);
-    vuma::render::View view;
+    vuma::theme::View view;
     view.mapCoordinates = true;
     sample.areas = sample.map.ApplyView(view);
     vuma::render::Style style;

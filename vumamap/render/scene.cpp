@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vumamap/render/area_codes.h"
+#include "vumamap/theme/area_codes.h"
 
 namespace vuma::render {
 
@@ -29,14 +29,14 @@ void CheckUpperLevel(CVUMAMap& doc, int level, const char* what) {
   if (lowest + 1 == drawn) levels = "the level must be " + std::to_string(lowest);
   if (lowest + 1 < drawn)
     levels = "the level must be from " + std::to_string(lowest) + " to " + std::to_string(drawn - 1);
-  throw SettingError(std::string(what) + " of level " + std::to_string(level) +
+  throw theme::SettingError(std::string(what) + " of level " + std::to_string(level) +
                      " cannot be drawn over the areas of level " + std::to_string(drawn) +
                      " under '" + root->GetName().ToUtf8() + "': " + levels);
 }
 
 }  // namespace
 
-std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text) {
+std::vector<LegendRow> LegendRows(const CLegend& legend, const theme::ValueText& text) {
   std::vector<LegendRow> rows;
   // An equal-count legend makes n intervals whatever the values; over fewer distinct values
   // than that the ones left empty are placeholders with made-up bounds, and are left out.
@@ -59,7 +59,7 @@ std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text) 
   return rows;
 }
 
-Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style,
+Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style,
                  std::shared_ptr<const SimplifiedRings> detail) {
   CVUMAMap& doc = map.Map();
   Scene scene;
@@ -80,7 +80,7 @@ Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas, const Styl
   if (!style.legendTitle.empty() && map.HasData()) scene.legendTitle = style.legendTitle;
   if (style.outline) scene.outline = *style.outline;
   if (style.labels == LabelText::kValue && !map.HasData())
-    throw SettingError("labels of values need a map data file");
+    throw theme::SettingError("labels of values need a map data file");
   for (const CRect& box : map.InsetBoxes()) {
     const std::vector<CPoint> corners = {{box.left, box.top}, {box.right, box.top},
                                          {box.right, box.bottom}, {box.left, box.bottom}};

@@ -14,7 +14,7 @@
 
 #include "vumamap/render/dissolve.h"
 #include "vumamap/render/scale_bar.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::render {
 
@@ -108,7 +108,7 @@ struct Style {
 // placeholders), then the "No data" entry when an area shown has no value. With no value
 // shown, only "No data".
 // The range texts are written as `text` says (the library's own by default).
-VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const ValueText& text = {});
+VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const theme::ValueText& text = {});
 
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
 // map data file; a map alone is drawn as outlines under its name. An area without polygons
@@ -118,7 +118,7 @@ VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const Value
 // labels of values without a map data file, and a scale bar MeasureScale refuses. With
 // `detail` the areas are drawn by the rings as it simplified them and the outlines dissolved
 // from those, as ApplyTolerance would make them, without dissolving every point first.
-VUMAMAP_API Scene BuildScene(ThematicMap& map, const std::vector<CMapOb*>& areas,
+VUMAMAP_API Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas,
                              const Style& style = {},
                              std::shared_ptr<const SimplifiedRings> detail = nullptr);
 

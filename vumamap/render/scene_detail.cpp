@@ -1,7 +1,7 @@
 // Drawing a scene at a tolerance.
 #include "vumamap/render/scene_detail.h"
 
-#include "vumamap/render/number_text.h"
+#include "vumamap/theme/number_text.h"
 
 namespace vuma::render {
 
@@ -26,12 +26,12 @@ double DetailPixels(const Page& page, PictureFormat format) {
   return page.detail < 0 ? DefaultDetail(format, page.dpi) : page.detail;
 }
 
-DetailFacts ApplyDetail(ThematicMap& map, Scene& scene, const PageLayout& layout, double pixels) {
+DetailFacts ApplyDetail(theme::ThematicMap& map, Scene& scene, const PageLayout& layout, double pixels) {
   if (!(pixels > 0) || !layout.hasMap || !(layout.map.scale > 0)) return DetailFacts{};
   return ApplyTolerance(map, scene, pixels / layout.map.scale);
 }
 
-DetailFacts ApplyTolerance(ThematicMap& map, Scene& scene, double tolerance) {
+DetailFacts ApplyTolerance(theme::ThematicMap& map, Scene& scene, double tolerance) {
   DetailFacts facts;
   if (!(tolerance > 0)) return facts;
   const std::shared_ptr<const SimplifiedRings> detail = map.Detail().At(map.Map(), tolerance);
@@ -58,7 +58,7 @@ DetailFacts ApplyTolerance(ThematicMap& map, Scene& scene, double tolerance) {
 
 std::string DetailText(const DetailFacts& facts, double pixels) {
   if (facts.tolerance <= 0) return "drawn with every point";
-  std::string text = "drawn at " + ShortestText(pixels) + " px: " +
+  std::string text = "drawn at " + theme::ShortestText(pixels) + " px: " +
                      GroupedText(facts.pointsKept) + " of " + GroupedText(facts.pointsGiven) +
                      " points";
   if (facts.droppedRings > 0)

@@ -42,13 +42,13 @@ struct DetailFacts {
 // the borders dissolved again from those. 0 (or a layout without a map) leaves the scene as
 // it is, every point drawn. The scene keeps the simplified rings; the drawing points must not
 // change while it is drawn.
-VUMAMAP_API DetailFacts ApplyDetail(ThematicMap& map, Scene& scene, const PageLayout& layout,
+VUMAMAP_API DetailFacts ApplyDetail(theme::ThematicMap& map, Scene& scene, const PageLayout& layout,
                                     double pixels);
 
 // The same for a host that knows its own scale (a viewer, at the drawing units of its
 // screen's pixel): the scene drawn at `tolerance` drawing units; 0 leaves it as it is. The
 // entry point of every scene that is not laid out on a page.
-VUMAMAP_API DetailFacts ApplyTolerance(ThematicMap& map, Scene& scene, double tolerance);
+VUMAMAP_API DetailFacts ApplyTolerance(theme::ThematicMap& map, Scene& scene, double tolerance);
 
 // The facts as one line for the user: "drawn at 0.2 px: 41,112 of 2,000,000 points, 3
 // islands and holes under it left out".

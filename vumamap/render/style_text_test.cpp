@@ -4,11 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 
 TEST(StyleText, SetsEachPartFromItsText) {
   Style style;
@@ -78,7 +79,7 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
     try {
       SetStylePart(style, page, c.part, c.value, "--");
       ADD_FAILURE() << "no error";
-    } catch (const SettingError& e) {
+    } catch (const theme::SettingError& e) {
       EXPECT_THAT(e.what(), testing::StartsWith(c.reason));
     }
   }
@@ -94,7 +95,7 @@ TEST(StyleText, LeavesOtherNamesToTheCaller) {
     bool known = false;
     try {
       known = SetStylePart(style, page, name, "x", "");
-    } catch (const SettingError&) {
+    } catch (const theme::SettingError&) {
       known = true;
     }
     EXPECT_TRUE(known) << name;

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/render/internal/page_drawing.h"
 #include "vumamap/render/internal/utf8_text.h"
 
@@ -44,7 +44,7 @@ class SvgCanvas : public internal::Canvas {
   }
 
   void Background(COLORREF color) override {
-    Put("<rect width=\"100%\" height=\"100%\" fill=\"" + ColorHex(color) + "\"/>\n");
+    Put("<rect width=\"100%\" height=\"100%\" fill=\"" + theme::ColorHex(color) + "\"/>\n");
   }
 
   void BeginGroup(const char* role) override {
@@ -59,9 +59,9 @@ class SvgCanvas : public internal::Canvas {
       s += " x=\"" + Num(line.x) + "\" y=\"" + Num(line.baseline) + "\" font-size=\"" +
            Num(block.font.size) + "\"";
       if (block.font.bold) s += " font-weight=\"bold\"";
-      if (block.color != 0) s += " fill=\"" + ColorHex(block.color) + "\"";
+      if (block.color != 0) s += " fill=\"" + theme::ColorHex(block.color) + "\"";
       if (block.halo)
-        s += " stroke=\"" + ColorHex(*block.halo) + "\" stroke-width=\"" + Num(kHaloWidth) +
+        s += " stroke=\"" + theme::ColorHex(*block.halo) + "\" stroke-width=\"" + Num(kHaloWidth) +
              "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
       Put(s + ">" + XmlEscape(line.text) + "</text>\n");
     }
@@ -69,8 +69,8 @@ class SvgCanvas : public internal::Canvas {
 
   void Box(const Rect& box, COLORREF fill, COLORREF stroke, double strokeWidth) override {
     Put("<rect x=\"" + Num(box.x) + "\" y=\"" + Num(box.y) + "\" width=\"" + Num(box.width) +
-        "\" height=\"" + Num(box.height) + "\" fill=\"" + ColorHex(fill) + "\" stroke=\"" +
-        ColorHex(stroke) + "\" stroke-width=\"" + Num(strokeWidth) + "\"/>\n");
+        "\" height=\"" + Num(box.height) + "\" fill=\"" + theme::ColorHex(fill) + "\" stroke=\"" +
+        theme::ColorHex(stroke) + "\" stroke-width=\"" + Num(strokeWidth) + "\"/>\n");
   }
 
   void BeginMap(const MapFrame& frame, COLORREF outline, double outlineWidth) override {
@@ -79,7 +79,7 @@ class SvgCanvas : public internal::Canvas {
                     Num(frame.box.y) + ") scale(" + Exact(frame.scale) + ") translate(" +
                     Exact(-frame.left) + " " + Exact(frame.top) + ")\" fill-rule=\"evenodd\"";
     if (outlineWidth > 0)
-      s += " stroke=\"" + ColorHex(outline) + "\" stroke-width=\"" +
+      s += " stroke=\"" + theme::ColorHex(outline) + "\" stroke-width=\"" +
            Exact(outlineWidth / frame.scale) + "\" stroke-linejoin=\"round\"";
     else
       s += " shape-rendering=\"crispEdges\"";  // no outline hides the seams between fills
@@ -96,7 +96,7 @@ class SvgCanvas : public internal::Canvas {
     internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(s, points, n, relative); });
     if (s.size() == start) return;
     s += "\" fill=\"";
-    s += area.filled ? ColorHex(area.fill) : std::string("none");
+    s += area.filled ? theme::ColorHex(area.fill) : std::string("none");
     s += "\"><title>";
     s += XmlEscape(area.tooltip);
     s += "</title></path>\n";
@@ -105,7 +105,7 @@ class SvgCanvas : public internal::Canvas {
 
   void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines, COLORREF color,
                double width) override {
-    Put("<g class=\"borders\" fill=\"none\" stroke=\"" + ColorHex(color) + "\" stroke-width=\"" +
+    Put("<g class=\"borders\" fill=\"none\" stroke=\"" + theme::ColorHex(color) + "\" stroke-width=\"" +
         Exact(width / m_scale) + "\">\n");
     for (const std::shared_ptr<const Outline>& outline : outlines) {
       std::string d;

@@ -1,7 +1,7 @@
 // The thematic map on a small map and data file on disk: the reasons a load fails, the inner
 // breaks of user bounds, the user's colours reversed, the facts a theme reports and the
 // legend rows worth showing.
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 #include "tests/support/test_support.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace {
 
 using vuma::render::LegendRows;
-using vuma::render::Theme;
-using vuma::render::ThematicMap;
+using vuma::theme::Theme;
+using vuma::theme::ThematicMap;
 
 // One province of four districts, a square each, and no polygon of the province's own.
 std::string MapText() {
@@ -103,11 +103,11 @@ TEST_F(Thematic, BreaksThatDoNotFitAreRefused) {
     try {
       map.ApplyTheme(t);
       ADD_FAILURE() << "taken";
-    } catch (const vuma::render::SettingError& e) {
+    } catch (const vuma::theme::SettingError& e) {
       EXPECT_STREQ(e.what(), c.reason);
     }
   }
-  EXPECT_NO_THROW(vuma::render::CheckBreaks({1, 2.5}, 3));
+  EXPECT_NO_THROW(vuma::theme::CheckBreaks({1, 2.5}, 3));
 }
 
 TEST_F(Thematic, ReverseTurnsTheUsersColoursRound) {
@@ -126,7 +126,7 @@ TEST_F(Thematic, ReverseTurnsTheUsersColoursRound) {
 TEST_F(Thematic, FactsOfALevelWithoutValues) {
   Load({"1", "2", "NA", "4"});
   map.ApplyView({1, ""});
-  const vuma::render::ThemeFacts f = map.ApplyTheme(Theme{});
+  const vuma::theme::ThemeFacts f = map.ApplyTheme(Theme{});
   EXPECT_EQ(f.shown, "V");
   EXPECT_EQ(f.areas, 1);
   EXPECT_EQ(f.withValue, 0);
@@ -141,7 +141,7 @@ TEST_F(Thematic, EqualCountsOverFewDistinctValuesShowOnlyRowsThatHoldThem) {
   Load({"5", "5", "5", "9"});
   Theme t;
   t.intervals = 5;
-  const vuma::render::ThemeFacts f = map.ApplyTheme(t);
+  const vuma::theme::ThemeFacts f = map.ApplyTheme(t);
   EXPECT_EQ(f.withValue, 4);
   EXPECT_EQ(f.distinctValues, 2);
   EXPECT_EQ(f.intervals, 5);
@@ -176,9 +176,9 @@ TEST_F(Thematic, ACentreThatLeavesFewerClassesSaysSo) {
     t.center = c.center;
     t.intervals = 4;
     t.method = "widths";
-    const vuma::render::ThemeFacts f = map.ApplyTheme(t);
+    const vuma::theme::ThemeFacts f = map.ApplyTheme(t);
     EXPECT_EQ(f.centeredClasses, c.classes);
-    const std::string note = vuma::render::ThemeNote(2, f, "");
+    const std::string note = vuma::theme::ThemeNote(2, f, "");
     EXPECT_EQ(note.substr(0, std::string(c.note).size()), c.note);
     EXPECT_EQ(note.empty(), *c.note == 0) << note;
   }
@@ -219,7 +219,7 @@ TEST_F(Thematic, LoadReasonsSayWhatIsWrong) {
     try {
       fresh.Load(path, false, 0);
       ADD_FAILURE() << "loaded";
-    } catch (const vuma::render::LoadError& e) {
+    } catch (const vuma::theme::LoadError& e) {
       EXPECT_EQ(e.what(), path + c.reason);
     }
   }
@@ -229,7 +229,7 @@ TEST_F(Thematic, LoadReasonsSayWhatIsWrong) {
   try {
     bad.Load(dir.Path("bad.map"), true, 0);
     ADD_FAILURE() << "loaded";
-  } catch (const vuma::render::LoadError& e) {
+  } catch (const vuma::theme::LoadError& e) {
     EXPECT_EQ(e.what(), dir.Path("bad.map") + ": map not loaded: Didn't find [MAP] section heading");
   }
 }

@@ -7,19 +7,20 @@
 
 #include <algorithm>
 
-#include "vumamap/render/color_text.h"
-#include "vumamap/render/palettes.h"
+#include "vumamap/theme/color_text.h"
+#include "vumamap/theme/palettes.h"
 #include "vumamap/render/render_test_support.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace {
 
 using namespace vuma::render;
+namespace theme = vuma::theme;
 
 std::vector<std::string> RowColors(const CLegend& legend) {
   std::vector<std::string> colors;
   for (const LegendRow& row : LegendRows(legend))
-    if (!row.noData) colors.push_back(ColorHex(row.color));
+    if (!row.noData) colors.push_back(theme::ColorHex(row.color));
   return colors;
 }
 
@@ -29,7 +30,7 @@ void ExpectCountiesColoured(rendertest::Sample& s) {
   const int selected = s.map.Data().GetSelected();
   for (CMapOb* area : s.areas) {
     const double v = area->GetAreaData()->GetValue(selected);
-    EXPECT_EQ(ColorHex(rendertest::LegendColor(rows, v)), ColorHex(area->GetColor()))
+    EXPECT_EQ(theme::ColorHex(rendertest::LegendColor(rows, v)), theme::ColorHex(area->GetColor()))
         << area->GetName().ToUtf8();
   }
 }
@@ -50,7 +51,7 @@ TEST(ThematicMapTheme, APaletteColoursTheIntervalsAndTheCounties) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.palette) + (c.reverse ? " reversed" : ""));
     rendertest::Sample s;
-    Theme theme;
+    theme::Theme theme;
     theme.var1 = "BIR74";
     theme.palette = c.palette;
     theme.intervals = c.intervals;
@@ -59,30 +60,30 @@ TEST(ThematicMapTheme, APaletteColoursTheIntervalsAndTheCounties) {
     s.map.ApplyTheme(theme);
     EXPECT_EQ(c.colors, RowColors(s.map.Legend()));
     ExpectCountiesColoured(s);
-    EXPECT_EQ(kPaletteOutlineColor, s.map.OutlineColor());
+    EXPECT_EQ(theme::kPaletteOutlineColor, s.map.OutlineColor());
   }
 }
 
 TEST(ThematicMapTheme, NaturalBreaksWithFewerClassesTakeThePaletteAtThatCount) {
   // One county alone: natural breaks find one class of the five asked.
   rendertest::Sample s;
-  Theme theme;
+  theme::Theme theme;
   theme.var1 = "SID74";
   theme.palette = "Reds";
   theme.method = "jenks";
   theme.intervals = 5;
-  View view;
+  theme::View view;
   view.zoom = "37 1";
   s.map.ApplyView(view);
   s.map.ApplyTheme(theme);
   EXPECT_EQ(1, s.map.Legend().m_iNumIntervals);
-  EXPECT_EQ((std::vector<std::string>{ColorHex(PaletteColors(*FindPalette("Reds"), 1)[0])}),
+  EXPECT_EQ((std::vector<std::string>{theme::ColorHex(theme::PaletteColors(*theme::FindPalette("Reds"), 1)[0])}),
             RowColors(s.map.Legend()));
 }
 
 TEST(ThematicMapTheme, TheUsersColoursAreReversedToo) {
   rendertest::Sample s;
-  Theme theme;
+  theme::Theme theme;
   theme.var1 = "BIR74";
   theme.intervals = 3;
   theme.colors = {0x0000FF, 0x00FF00, 0xFF0000};
@@ -102,7 +103,7 @@ TEST(ThematicMapTheme, ADivergingPaletteCentresOnTheValue) {
                         Case{4, "jenks", 25}, Case{5, "counts", 20}}) {
     SCOPED_TRACE(std::to_string(c.intervals) + " centred on " + std::to_string(c.center));
     rendertest::Sample s;
-    Theme theme;
+    theme::Theme theme;
     theme.var1 = "BIR79";
     theme.var2 = "BIR74";
     theme.calc = 0;  // percent change
@@ -121,8 +122,8 @@ TEST(ThematicMapTheme, ADivergingPaletteCentresOnTheValue) {
       EXPECT_GT(legend.m_aIntervals[middle + 1].m_dLow, c.center);
     }
     std::vector<std::string> rdbu;
-    for (COLORREF color : PaletteColors(*FindPalette("RdBu"), c.intervals))
-      rdbu.push_back(ColorHex(color));
+    for (COLORREF color : theme::PaletteColors(*theme::FindPalette("RdBu"), c.intervals))
+      rdbu.push_back(theme::ColorHex(color));
     EXPECT_EQ(rdbu, RowColors(legend));
     ExpectCountiesColoured(s);
   }
@@ -135,12 +136,12 @@ TEST(ThematicMapTheme, AreasWithoutAValueTakeTheNoDataColourWithEveryScheme) {
     std::optional<COLORREF> noData;
     COLORREF expected;
   };
-  for (const Case& c : {Case{CLegend::kSchemeBlues, "", std::nullopt, kDefaultNoDataColor},
+  for (const Case& c : {Case{CLegend::kSchemeBlues, "", std::nullopt, theme::kDefaultNoDataColor},
                         Case{CLegend::kSchemeBlueToRed, "", 0x123456, 0x123456},
-                        Case{CLegend::kSchemeBlues, "YlOrRd", std::nullopt, kDefaultNoDataColor}}) {
+                        Case{CLegend::kSchemeBlues, "YlOrRd", std::nullopt, theme::kDefaultNoDataColor}}) {
     SCOPED_TRACE(c.scheme);
     rendertest::Sample s({"37\t1\tAlamance\t4,672\t13\t", "37\t1\tAlamance\t4,672\tNA\t"});
-    Theme theme;
+    theme::Theme theme;
     theme.var1 = "SID74";
     theme.scheme = c.scheme;
     theme.palette = c.palette;
@@ -149,10 +150,10 @@ TEST(ThematicMapTheme, AreasWithoutAValueTakeTheNoDataColourWithEveryScheme) {
     const auto rows = LegendRows(s.map.Legend());
     ASSERT_TRUE(rows.back().noData);
     EXPECT_EQ(1, rows.back().count);
-    EXPECT_EQ(ColorHex(c.expected), ColorHex(rows.back().color));
+    EXPECT_EQ(theme::ColorHex(c.expected), theme::ColorHex(rows.back().color));
     for (CMapOb* area : s.areas) {
       if (area->GetName().ToUtf8() == "Alamance") {
-        EXPECT_EQ(ColorHex(c.expected), ColorHex(area->GetColor()));
+        EXPECT_EQ(theme::ColorHex(c.expected), theme::ColorHex(area->GetColor()));
       }
     }
     ExpectCountiesColoured(s);
@@ -171,7 +172,7 @@ TEST(ThematicMapTheme, TheLegendHeadingNamesTheVariableOrTheCalculationWithItsUn
         Case{"BIR74", 3, "BIR79 - BIR74 (Difference)"}}) {
     SCOPED_TRACE(c.heading);
     rendertest::Sample s;
-    Theme theme;
+    theme::Theme theme;
     theme.var1 = "BIR79";
     theme.var2 = c.var2;
     theme.calc = c.calc;
@@ -185,7 +186,7 @@ TEST(ThematicMapTheme, TheLegendHeadingNamesTheVariableOrTheCalculationWithItsUn
 
 TEST(ThematicMapTheme, TheLibrarysOutlineColourStaysWithItsSchemes) {
   rendertest::Sample s;
-  Theme theme;
+  theme::Theme theme;
   theme.scheme = CLegend::kSchemeBlues;
   s.map.ApplyTheme(theme);
   EXPECT_EQ(s.map.Map().GetOutlineColor(&s.map.Legend()), s.map.OutlineColor());
@@ -198,39 +199,39 @@ TEST(ThematicMapTheme, TheLibrarysOutlineColourStaysWithItsSchemes) {
 TEST(ThematicMapTheme, SettingsThatDoNotHoldTogetherAreRefused) {
   struct Case {
     const char* what;
-    Theme theme;
+    theme::Theme theme;
   };
   auto theme = [](auto change) {
-    Theme t;
+    theme::Theme t;
     change(t);
     return t;
   };
   const std::vector<Case> cases = {
-      {"unknown palette", theme([](Theme& t) { t.palette = "jet"; })},
-      {"centre without a palette", theme([](Theme& t) { t.center = 0; })},
-      {"centre with a sequential palette", theme([](Theme& t) {
+      {"unknown palette", theme([](theme::Theme& t) { t.palette = "jet"; })},
+      {"centre without a palette", theme([](theme::Theme& t) { t.center = 0; })},
+      {"centre with a sequential palette", theme([](theme::Theme& t) {
          t.palette = "Blues";
          t.center = 0;
        })},
-      {"centre with bounds", theme([](Theme& t) {
+      {"centre with bounds", theme([](theme::Theme& t) {
          t.palette = "RdBu";
          t.center = 0;
          t.method = "bounds";
          t.breaks = {1000, 5000};
          t.intervals = 3;
        })},
-      {"palette and colours", theme([](Theme& t) {
+      {"palette and colours", theme([](theme::Theme& t) {
          t.palette = "Blues";
          t.colors = {0, 0, 0, 0, 0};
        })},
-      {"fewer colours than intervals", theme([](Theme& t) {
+      {"fewer colours than intervals", theme([](theme::Theme& t) {
          t.colors = {0, 0xFFFFFF};
        })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rendertest::Sample s;
-    EXPECT_THROW(s.map.ApplyTheme(c.theme), SettingError);
+    EXPECT_THROW(s.map.ApplyTheme(c.theme), theme::SettingError);
   }
 }
 

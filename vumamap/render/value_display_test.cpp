@@ -1,7 +1,7 @@
 // Tests of how values are shown apart from the data: each display option on the sample's
 // legend, heading and an area's value; the fewest decimals that read well; and the texts a
 // display setting takes.
-#include "vumamap/render/value_display.h"
+#include "vumamap/theme/value_display.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,17 +13,17 @@
 #include "tests/support/test_support.h"
 #include "vumamap/legend/legend_test_support.h"
 #include "vumamap/render/scene.h"
-#include "vumamap/render/theme_text.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/theme_text.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace {
 
-using vuma::render::SettingError;
-using vuma::render::ShowLegend;
-using vuma::render::Theme;
-using vuma::render::ThematicMap;
-using vuma::render::ValueDisplay;
-using vuma::render::ValueText;
+using vuma::theme::SettingError;
+using vuma::theme::ShowLegend;
+using vuma::theme::Theme;
+using vuma::theme::ThematicMap;
+using vuma::theme::ValueDisplay;
+using vuma::theme::ValueText;
 
 constexpr char kSampleData[] = VUMAMAP_SAMPLE_DIR "/nc.mdf";
 
@@ -86,10 +86,10 @@ TEST(ShownValues, EachOptionShowsTheSampleAsAsked) {
   for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.name);
     Theme theme;
-    vuma::render::View view;
+    vuma::theme::View view;
     theme.intervals = 3;
     for (const auto& [part, value] : c.parts)
-      ASSERT_TRUE(vuma::render::SetSettingPart(theme, view, part, value, ""));
+      ASSERT_TRUE(vuma::theme::SetSettingPart(theme, view, part, value, ""));
     map.ApplyTheme(theme);
     EXPECT_EQ(c.ranges, Ranges(map.Legend(), map.Values()));
     EXPECT_EQ(c.heading, map.Values().Heading(map.Map(), map.Data()));

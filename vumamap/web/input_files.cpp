@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/vumamap.h"
 
 namespace vuma::web {
@@ -31,7 +31,7 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 void RequireConfinedInputs(const std::string& path) {
-  if (!render::ThematicMap::IsDataFile(path)) return;
+  if (!theme::ThematicMap::IsDataFile(path)) return;
   const auto slash = path.find_last_of("/\\");
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
@@ -51,14 +51,14 @@ void RequireConfinedInputs(const std::string& path) {
         outside |= part == "..";
     }
     if (outside)
-      throw render::LoadError(path + " names the map '" + value.ToUtf8() +
+      throw theme::LoadError(path + " names the map '" + value.ToUtf8() +
                               "' outside its folder; the viewer reads maps only beside their "
                               "data file");
     for (const char* ext : {".map", ".mpc"}) {
       const fs::path candidate = base + ext;
       std::error_code ec;
       if (fs::exists(candidate, ec) && !Inside(candidate, folder))
-        throw render::LoadError(path + ": its map " + candidate.string() +
+        throw theme::LoadError(path + ": its map " + candidate.string() +
                                 " is a link to a file outside the data file's folder");
     }
   }

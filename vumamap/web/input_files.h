@@ -10,7 +10,7 @@
 
 namespace vuma::web {
 
-// Raises render::LoadError with a one-line reason when the map data file at `path` names a
+// Raises theme::LoadError with a one-line reason when the map data file at `path` names a
 // map outside its folder: a path from the root, one that climbs out with
 // "..", or a map file that is a link to a file elsewhere. Anything else, also a map file
 // that is not there, is left to the load to report. Linear in the file's lines.

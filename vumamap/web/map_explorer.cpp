@@ -5,11 +5,11 @@
 #include <climits>
 #include <new>
 
-#include "vumamap/render/area_codes.h"
+#include "vumamap/theme/area_codes.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
 #include "vumamap/render/style_text.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/internal/scene_pieces.h"
 
@@ -34,7 +34,7 @@ bool IsStylePart(const std::string& name) {
 // Applies the setting of the request: its view (a zoom fitted around its own middle when
 // `refit`), then its theme when the file has data. Returns the areas drawn; `setting` gets the
 // setting, `note` what the legend cannot show.
-std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
+std::vector<CMapOb*> Apply(theme::ThematicMap& map, const Params& params,
                            const std::vector<std::string>& extra, bool refit,
                            Setting* setting = nullptr, std::string* note = nullptr) {
   Setting s = ParseSetting(params, extra);
@@ -42,15 +42,15 @@ std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
     for (const auto& p : params) {
       if (!IsViewPart(p.first) && !IsStylePart(p.first) &&
           std::find(extra.begin(), extra.end(), p.first) == extra.end())
-        throw render::SettingError("'" + p.first + "' needs a map data file; a map takes only "
+        throw theme::SettingError("'" + p.first + "' needs a map data file; a map takes only "
                                    "level, zoom and the style's parts");
     }
   }
   if (refit && !s.view.zoom.empty()) s.view.fit = s.view.refit = true;
   std::vector<CMapOb*> areas = map.ApplyView(s.view);
   if (map.HasData()) {
-    const render::ThemeFacts facts = map.ApplyTheme(s.theme);
-    if (note) *note = render::ThemeNote(map.Map().GetDrawLevel(), facts, " (the draw level)");
+    const theme::ThemeFacts facts = map.ApplyTheme(s.theme);
+    if (note) *note = theme::ThemeNote(map.Map().GetDrawLevel(), facts, " (the draw level)");
   }
   if (setting) *setting = std::move(s);
   return areas;
@@ -58,12 +58,12 @@ std::vector<CMapOb*> Apply(render::ThematicMap& map, const Params& params,
 
 int WholeParam(const Params& params, const char* name, int lo, int hi, int fallback) {
   const auto value = FindParam(params, name);
-  return value ? render::ParseWhole(name, *value, lo, hi) : fallback;
+  return value ? theme::ParseWhole(name, *value, lo, hi) : fallback;
 }
 
 }  // namespace
 
-bool CanRefit(render::ThematicMap& map) {
+bool CanRefit(theme::ThematicMap& map) {
   // A map in a plane projection is north up as it is; only degrees are projected again.
   if (!map.Map().IsLongLat()) return false;
   try {
@@ -74,7 +74,7 @@ bool CanRefit(render::ThematicMap& map) {
   return map.Map().HasFloatCoords();
 }
 
-MapExplorer::MapExplorer(render::ThematicMap& map, long long max_scene_points)
+MapExplorer::MapExplorer(theme::ThematicMap& map, long long max_scene_points)
     : m_map(map), m_max_scene_points(max_scene_points), m_refit(CanRefit(map)) {}
 
 template <class Work>
@@ -157,7 +157,7 @@ Answer MapExplorer::Legend(const Params& params) {
 Answer MapExplorer::Hit(const Params& params) {
   return Locked([&] {
     for (const char* name : {"x", "y"}) {
-      if (!FindParam(params, name)) throw render::SettingError("hit needs the drawing point x and y");
+      if (!FindParam(params, name)) throw theme::SettingError("hit needs the drawing point x and y");
     }
     const CPoint pt(WholeParam(params, "x", INT_MIN, INT_MAX, 0),
                     WholeParam(params, "y", INT_MIN, INT_MAX, 0));
@@ -165,7 +165,7 @@ Answer MapExplorer::Hit(const Params& params) {
     json hits = json::array();
     for (CMapOb* area : areas) {
       if (!AreaContains(area, pt)) continue;
-      hits.push_back({{"codes", render::CodesText(area->GetArea())},
+      hits.push_back({{"codes", theme::CodesText(area->GetArea())},
                       {"id", m_map.Identifier(*area)},
                       {"name", area->GetName().ToUtf8()},
                       {"value", m_map.HasData() ? m_map.ValueOf(area)
@@ -180,17 +180,17 @@ Answer MapExplorer::Zoom(const Params& params) {
     const auto in = FindParam(params, "in");
     const auto out = FindParam(params, "out");
     if (in.has_value() == out.has_value())
-      throw render::SettingError("zoom needs either in=CODES or out=1");
-    if (out && *out != "1") throw render::SettingError("out wants 1, not '" + *out + "'");
+      throw theme::SettingError("zoom needs either in=CODES or out=1");
+    if (out && *out != "1") throw theme::SettingError("out wants 1, not '" + *out + "'");
     Apply(m_map, params, {"in", "out"}, m_refit);
     CVUMAMap& doc = m_map.Map();
     const CMapOb* oldRoot = doc.GetDrawRoot();
     const int oldLevel = doc.GetDrawLevel();
     if (in) {
-      const std::optional<CAreaStruct> code = render::ParseCodes(*in);
+      const std::optional<CAreaStruct> code = theme::ParseCodes(*in);
       CMapOb* area = nullptr;
       if (!code || !doc.Find(*code, area))
-        throw render::SettingError("no area has the codes '" + *in + "'");
+        throw theme::SettingError("no area has the codes '" + *in + "'");
       doc.ZoomTo(area);
     } else if (oldRoot != &doc) {
       doc.ZoomOut();

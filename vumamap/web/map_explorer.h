@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/web/setting_params.h"
 
 namespace vuma::web {
@@ -46,13 +46,13 @@ struct PiecedAnswer {
 // longitude and latitude that has map coordinates, or whose data file's map gives them (they
 // are loaded then). Each such zoom draws from coordinates of its own, so its rings are
 // simplified anew: linear in the map's points and O(n log n) in the zoom's.
-VUMAMAP_API bool CanRefit(render::ThematicMap& map);
+VUMAMAP_API bool CanRefit(theme::ThematicMap& map);
 
 class VUMAMAP_API MapExplorer {
  public:
   // The map stays loaded and is used by no one else while the explorer lives. A scene of
   // more than max_scene_points points is answered 413.
-  explicit MapExplorer(render::ThematicMap& map, long long max_scene_points = kMaxScenePoints);
+  explicit MapExplorer(theme::ThematicMap& map, long long max_scene_points = kMaxScenePoints);
   MapExplorer(const MapExplorer&) = delete;
   MapExplorer& operator=(const MapExplorer&) = delete;
 
@@ -88,7 +88,7 @@ class VUMAMAP_API MapExplorer {
   template <class Work>
   Answer Locked(Work work);
 
-  render::ThematicMap& m_map;
+  theme::ThematicMap& m_map;
   long long m_max_scene_points;
   const bool m_refit;  // zooms are fitted around their own middle
   std::mutex m_mutex;

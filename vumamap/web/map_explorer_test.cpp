@@ -65,7 +65,7 @@ class Explorer : public ::testing::Test {
   vumatest::TempDir dir;
   vumatest::BoxRecorder boxes;
   std::string mdf;
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
 };
 
 TEST_F(Explorer, FactsNameTheLevelsAndVariables) {
@@ -161,7 +161,7 @@ TEST_F(Explorer, BadRequestsGet400WithAReason) {
 }
 
 TEST_F(Explorer, AMapAloneTakesOnlyItsView) {
-  vuma::render::ThematicMap outlines;
+  vuma::theme::ThematicMap outlines;
   outlines.Load(dir.Path("two.map"), true, 0);
   MapExplorer explorer(outlines);
   const json scene = Ok(explorer.Scene({{"level", "1"}}));
@@ -208,7 +208,7 @@ TEST(OfflinePageOfACompiledMap, ReadsEachViewFromTheMapWithItsCoordinates) {
   }
   const utimbuf old{946684800, 946684800};  // the compiled map is the newer, and is loaded
   ASSERT_EQ(0, ::utime(dir.Path("two.map").c_str(), &old));
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
   map.Load(dir.Write("two.mdf", kData), true, 0);
   ASSERT_FALSE(map.Map().HasFloatCoords());
 
@@ -277,7 +277,7 @@ TEST_F(Inputs, AnAbsoluteMapPathInsideTheFolderIsRead) {
   }
   for (const std::string& name : {dir.Path("in/../m"), dir.Path("in/sub/../../m"), dir.Path("m")}) {
     DataNaming(name);
-    EXPECT_THROW(vuma::web::RequireConfinedInputs("in/d.mdf"), vuma::render::LoadError) << name;
+    EXPECT_THROW(vuma::web::RequireConfinedInputs("in/d.mdf"), vuma::theme::LoadError) << name;
   }
   ASSERT_EQ(::chdir(previous), 0);
 }
@@ -286,7 +286,7 @@ TEST_F(Inputs, ACompiledMapThatLinksOutOfTheFolderIsRefused) {
   dir.Write("in/m.map", kMap);
   dir.Write("elsewhere/m.mpc", "compiled");
   ASSERT_EQ(::symlink(dir.Path("elsewhere/m.mpc").c_str(), dir.Path("in/m.mpc").c_str()), 0);
-  EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming("m")), vuma::render::LoadError);
+  EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming("m")), vuma::theme::LoadError);
   dir.Write("in/k.map", kMap);
   dir.Write("in/real/k.mpc", "compiled");
   ASSERT_EQ(::symlink(dir.Path("in/real/k.mpc").c_str(), dir.Path("in/k.mpc").c_str()), 0);
@@ -302,7 +302,7 @@ TEST_F(Inputs, ARelativePathIsTakenFromTheWorkingFolder) {
   ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(::chdir(dir.Path("in").c_str()), 0);
   EXPECT_NO_THROW(vuma::web::RequireConfinedInputs("d.mdf"));
-  EXPECT_THROW(vuma::web::RequireConfinedInputs("e.mdf"), vuma::render::LoadError);
+  EXPECT_THROW(vuma::web::RequireConfinedInputs("e.mdf"), vuma::theme::LoadError);
   ASSERT_EQ(::chdir(previous), 0);
 }
 
@@ -313,7 +313,7 @@ TEST_F(Inputs, AMapOutsideTheDataFilesFolderIsRefused) {
   for (const std::string& name :
        {std::string("../out"), std::string("sub/../../out"), std::string("..\\out"),
         dir.Path("out"), std::string("link")}) {
-    EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming(name)), vuma::render::LoadError)
+    EXPECT_THROW(vuma::web::RequireConfinedInputs(DataNaming(name)), vuma::theme::LoadError)
         << name;
   }
 }

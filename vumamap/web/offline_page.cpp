@@ -6,11 +6,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "vumamap/render/area_codes.h"
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/area_codes.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/map_explorer.h"
 #include "vumamap/web/page_assets.h"
@@ -22,18 +22,18 @@ namespace {
 using internal::json;
 
 struct ViewPlan {
-  render::View view;
+  theme::View view;
   bool zoomTo = false;    // the view ZoomTo gives for its root
   const CMapOb* root = nullptr;
 };
 
 struct Choice {
-  render::Theme theme;
+  theme::Theme theme;
   std::string label;
 };
 
 // The setting's theme, then every other variable alone with the same classification.
-std::vector<Choice> Choices(render::ThematicMap& map, const render::Theme& chosen) {
+std::vector<Choice> Choices(theme::ThematicMap& map, const theme::Theme& chosen) {
   if (!map.HasData()) return {{chosen, map.Map().GetName().ToUtf8()}};
   CVUMAData& data = map.Data();
   map.ApplyTheme(chosen);
@@ -46,7 +46,7 @@ std::vector<Choice> Choices(render::ThematicMap& map, const render::Theme& chose
   std::vector<Choice> choices = {{chosen, label}};
   for (int v = 0; v < data.GetNumVars(); ++v) {
     if (v == var1 && !calc) continue;
-    render::Theme theme = chosen;
+    theme::Theme theme = chosen;
     theme.var1 = std::to_string(v + 1);
     theme.var2.clear();
     theme.calc = -1;
@@ -57,12 +57,12 @@ std::vector<Choice> Choices(render::ThematicMap& map, const render::Theme& chose
 
 // The setting's view, and the ZoomTo view of the whole map and of every area with areas
 // below it whose codes find it again.
-std::vector<ViewPlan> Views(render::ThematicMap& map, const render::View& chosen) {
+std::vector<ViewPlan> Views(theme::ThematicMap& map, const theme::View& chosen) {
   CVUMAMap& doc = map.Map();
   map.ApplyView(chosen);
   std::vector<ViewPlan> views = {{chosen, false, doc.GetDrawRoot()}};
   doc.ZoomTo(&doc);
-  views.push_back({render::View{doc.GetDrawLevel(), std::string()}, true, &doc});
+  views.push_back({theme::View{doc.GetDrawLevel(), std::string()}, true, &doc});
   std::vector<CMapOb*> pending;
   for (int i = doc.GetNumChildren(); i-- > 0;) pending.push_back(doc.GetChild(i));
   while (!pending.empty()) {
@@ -71,7 +71,7 @@ std::vector<ViewPlan> Views(render::ThematicMap& map, const render::View& chosen
     if (!node || node->GetNumChildren() == 0) continue;
     CMapOb* found = nullptr;
     if (doc.Find(node->GetArea(), found) && found == node)
-      views.push_back({render::View{-1, render::CodesText(node->GetArea())}, true, node});
+      views.push_back({theme::View{-1, theme::CodesText(node->GetArea())}, true, node});
     for (int i = node->GetNumChildren(); i-- > 0;) pending.push_back(node->GetChild(i));
   }
   return views;
@@ -80,7 +80,7 @@ std::vector<ViewPlan> Views(render::ThematicMap& map, const render::View& chosen
 std::string ParentCodes(const CVUMAMap& doc, const CMapOb* root) {
   if (root == &doc) return std::string();
   const CMapOb* parent = root->GetParent();
-  return parent && parent != &doc ? render::CodesText(parent->GetArea()) : std::string();
+  return parent && parent != &doc ? theme::CodesText(parent->GetArea()) : std::string();
 }
 
 // The rings with each point after the first given as its step from the one before, which
@@ -101,8 +101,8 @@ void ReplaceOnce(std::string& text, const std::string& what, const std::string& 
 
 // The interval counts the page offers for a theme: every count, unless the user's bounds or
 // colours fix it or the method decides it.
-std::vector<int> IntervalCounts(const render::Theme& theme) {
-  const render::ClassMethod& method = render::MethodNamed(theme.method);
+std::vector<int> IntervalCounts(const theme::Theme& theme) {
+  const theme::ClassMethod& method = theme::MethodNamed(theme.method);
   if (method.userBreaks || !method.takesClasses || !theme.colors.empty()) return {theme.intervals};
   std::vector<int> counts;
   for (int n = 1; n <= CLegend::kMaxIntervals; ++n) counts.push_back(n);
@@ -110,17 +110,17 @@ std::vector<int> IntervalCounts(const render::Theme& theme) {
 }
 
 // The legends of the view for the choice, one per interval count, and its title.
-json ThemeJson(render::ThematicMap& map, const Choice& choice, const render::Style& style) {
+json ThemeJson(theme::ThematicMap& map, const Choice& choice, const render::Style& style) {
   json legends = json::array();
   std::string title;
   COLORREF outline = 0;
   std::string legendTitle;
   for (int n : IntervalCounts(choice.theme)) {
-    render::Theme theme = choice.theme;
+    theme::Theme theme = choice.theme;
     theme.intervals = n;
     std::string note;
     if (map.HasData())
-      note = render::ThemeNote(map.Map().GetDrawLevel(), map.ApplyTheme(theme), "");
+      note = theme::ThemeNote(map.Map().GetDrawLevel(), map.ApplyTheme(theme), "");
     render::Style texts = style;  // the title and legend only: no labels of areas to place
     texts.labels = render::LabelText::kNone;
     texts.borders = -1;
@@ -134,26 +134,26 @@ json ThemeJson(render::ThematicMap& map, const Choice& choice, const render::Sty
                        {"note", note},
                        {"rows", internal::LegendJson(scene.legend)},
                        {"noDataColor",
-                        render::ColorHex(legend.m_aIntervals[CLegend::kNoDataEntry].m_color)}});
+                        theme::ColorHex(legend.m_aIntervals[CLegend::kNoDataEntry].m_color)}});
   }
   return {{"title", title},
           {"subtitle", style.subtitle},
           {"source", style.source},
-          {"outline", render::ColorHex(outline)},
+          {"outline", theme::ColorHex(outline)},
           {"legendTitle", legendTitle},
           {"legends", std::move(legends)}};
 }
 
 // A view's plan with its zoom fitted around its own middle when the map allows it.
-render::View Fitted(const ViewPlan& plan, bool refit) {
-  render::View view = plan.view;
+theme::View Fitted(const ViewPlan& plan, bool refit) {
+  theme::View view = plan.view;
   if (refit && !view.zoom.empty()) view.fit = view.refit = true;
   return view;
 }
 
 // The view's drawing as the page draws it: each area's rings (dissolved outlines for areas
 // drawn by the areas below them), the borders and the labels, simplified to the view's cell.
-void AddDrawing(render::ThematicMap& map, const Setting& setting,
+void AddDrawing(theme::ThematicMap& map, const Setting& setting,
                 const std::vector<CMapOb*>& drawn, double cell, json& view, long long& points) {
   render::Scene scene = render::BuildScene(map, drawn, internal::ViewStyle(setting.style, map.Map()),
                                            map.Detail().At(map.Map(), cell));
@@ -167,12 +167,12 @@ void AddDrawing(render::ThematicMap& map, const Setting& setting,
   // Labels for the page's map at half the detail kept, its usual size.
   view["labels"] = internal::LabelsJson(scene, cell * 2);
   view["outlineWidth"] = scene.outlineWidth;
-  view["background"] = render::ColorHex(scene.background);
+  view["background"] = theme::ColorHex(scene.background);
 }
 
 }  // namespace
 
-std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int width,
+std::string OfflinePage(theme::ThematicMap& map, const Setting& setting, int width,
                         bool embed) {
   const int pixels = std::clamp(width, 10, internal::kMaxPixels / 2) * 2;
   // First: loading the map coordinates replaces the map.
@@ -209,7 +209,7 @@ std::string OfflinePage(render::ThematicMap& map, const Setting& setting, int wi
 
   json areas = json::array();
   for (const CMapOb* area : order) {
-    areas.push_back({{"codes", render::CodesText(area->GetArea())},
+    areas.push_back({{"codes", theme::CodesText(area->GetArea())},
                      {"id", map.Identifier(*area)},
                      {"name", area->GetName().ToUtf8()},
                      {"sub", area->GetNumChildren() > 0}});

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/web/setting_params.h"
 
 namespace vuma::web {
@@ -26,11 +26,11 @@ namespace vuma::web {
 // the page classifies by the legend's lower bounds as the library does.
 //
 // Cost: for V views, C choices, I interval counts and N areas, O(V C I N log N) time for the
-// legends and O(V N + V C I + C N + P) space, P the points kept. Raises render::SettingError for a setting the
+// legends and O(V N + V C I + C N + P) space, P the points kept. Raises theme::SettingError for a setting the
 // file cannot take, as ThematicMap::ApplyView and ApplyTheme do.
 // With `embed`, the page fills the width of its container and keeps the map's shape, with
 // the legend below and no controls.
-VUMAMAP_API std::string OfflinePage(render::ThematicMap& map, const Setting& setting,
+VUMAMAP_API std::string OfflinePage(theme::ThematicMap& map, const Setting& setting,
                                     int width, bool embed = false);
 
 }  // namespace vuma::web

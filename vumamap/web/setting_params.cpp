@@ -5,7 +5,7 @@
 #include <set>
 
 #include "vumamap/render/style_text.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/theme_text.h"
 
 namespace vuma::web {
 
@@ -22,19 +22,19 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
   Setting s;
   std::set<std::string> seen;
   for (const auto& [name, value] : params) {
-    if (!seen.insert(name).second) throw render::SettingError("parameter '" + name + "' given twice");
+    if (!seen.insert(name).second) throw theme::SettingError("parameter '" + name + "' given twice");
     if (std::find(extra.begin(), extra.end(), name) != extra.end()) continue;
-    if (render::SetSettingPart(s.theme, s.view, name, value, "")) continue;
+    if (theme::SetSettingPart(s.theme, s.view, name, value, "")) continue;
     render::Page page;
     if (IsPagePart(name) || !render::SetStylePart(s.style, page, name, value, ""))
-      throw render::SettingError("unknown parameter '" + name + "'");
+      throw theme::SettingError("unknown parameter '" + name + "'");
   }
-  render::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("scheme") > 0, "");
+  theme::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("scheme") > 0, "");
   return s;
 }
 
 std::vector<std::string> ParamNames() {
-  std::vector<std::string> names = render::SettingPartNames();
+  std::vector<std::string> names = theme::SettingPartNames();
   for (const std::string& name : render::StylePartNames()) {
     if (!IsPagePart(name)) names.push_back(name);
   }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::web {
 
 struct Setting {
-  render::Theme theme;
-  render::View view;
+  theme::Theme theme;
+  theme::View view;
   render::Style style;  // what the page shows beyond the theme: texts, outline, borders, labels
 };
 
@@ -23,12 +23,12 @@ struct Setting {
 using Params = std::vector<std::pair<std::string, std::string>>;
 
 // The setting the parameters give, checked and completed as on the command line; the names
-// in `extra` belong to the request itself and are passed over. Raises render::SettingError
+// in `extra` belong to the request itself and are passed over. Raises theme::SettingError
 // with a one-line reason for an unknown name, a name given twice, or a value the setting
 // cannot take. O(p log p + p e) for p parameters and e extra names.
 VUMAMAP_API Setting ParseSetting(const Params& params, const std::vector<std::string>& extra);
 
-// The names ParseSetting takes: the theme's and view's (render::SettingPartNames), then the
+// The names ParseSetting takes: the theme's and view's (theme::SettingPartNames), then the
 // style's (render::StylePartNames) but for the page's size and detail, which are the
 // browser's. The viewer's page reads them from the facts.
 VUMAMAP_API std::vector<std::string> ParamNames();

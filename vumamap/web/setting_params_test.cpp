@@ -51,12 +51,12 @@ TEST(ParseSetting, TakesEveryNameItListsAndNoOther) {
     SCOPED_TRACE(name);
     try {
       ParseSetting({{name, "x"}}, {});
-    } catch (const vuma::render::SettingError& e) {
+    } catch (const vuma::theme::SettingError& e) {
       EXPECT_EQ(std::string(e.what()).find("unknown parameter"), std::string::npos) << e.what();
     }
   }
   for (const char* page : {"width", "height", "dpi", "detail", "px"})
-    EXPECT_THROW(ParseSetting({{page, "1"}}, {}), vuma::render::SettingError) << page;
+    EXPECT_THROW(ParseSetting({{page, "1"}}, {}), vuma::theme::SettingError) << page;
 }
 
 TEST(ParseSetting, TakesAPaletteCentredOnAValue) {
@@ -130,7 +130,7 @@ TEST(ParseSetting, RefusesWhatDoesNotFitWithAReason) {
     try {
       ParseSetting(c.params, {});
       ADD_FAILURE() << "taken: " << c.reason;
-    } catch (const vuma::render::SettingError& e) {
+    } catch (const vuma::theme::SettingError& e) {
       EXPECT_EQ(std::string(e.what()), c.reason);
     }
   }

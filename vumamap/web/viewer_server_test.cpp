@@ -123,7 +123,7 @@ class Serve : public ::testing::Test {
   }
 
   vumatest::TempDir dir;
-  vuma::render::ThematicMap map;
+  vuma::theme::ThematicMap map;
   MapExplorer explorer{map};
   ViewerServer server{explorer};
   std::thread runner;
@@ -349,7 +349,7 @@ TEST(ServeLarge, RepeatedLargeScenesLeaveTheServerNoLarger) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    vuma::render::ThematicMap map;
+    vuma::theme::ThematicMap map;
     map.Load(path, true, 0);
     MapExplorer explorer(map);
     ViewerServer server(explorer);

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "vumamap/render/area_codes.h"
+#include "vumamap/theme/area_codes.h"
 #include "vumamap/render/labels.h"
-#include "vumamap/render/color_text.h"
-#include "vumamap/render/map_facts.h"
-#include "vumamap/render/palettes.h"
-#include "vumamap/render/theme_text.h"
+#include "vumamap/theme/color_text.h"
+#include "vumamap/theme/map_facts.h"
+#include "vumamap/theme/palettes.h"
+#include "vumamap/theme/theme_text.h"
 #include "vumamap/web/ring_reduction.h"
 #include "vumamap/web/setting_params.h"
 
@@ -31,9 +31,9 @@ DrawingExtent ExtentOf(const std::vector<CMapOb*>& areas) {
 
 }  // namespace
 
-json FactsJson(render::ThematicMap& map) {
+json FactsJson(theme::ThematicMap& map) {
   CVUMAMap& doc = map.Map();
-  const render::MapFacts facts = render::CollectFacts(doc);
+  const theme::MapFacts facts = theme::CollectFacts(doc);
   json f;
   f["name"] = doc.GetName().ToUtf8();
   f["file"] = BaseName(map.Path());
@@ -46,7 +46,7 @@ json FactsJson(render::ThematicMap& map) {
                       {"areas", it == facts.areasPerDepth.end() ? 0 : it->second}});
   }
   f["levels"] = levels;
-  map.ApplyView(render::View{});
+  map.ApplyView(theme::View{});
   f["defaultLevel"] = doc.GetDrawLevel();
   json variables = json::array();
   json calcs = json::array();
@@ -54,14 +54,14 @@ json FactsJson(render::ThematicMap& map) {
     for (int i = 0; i < map.Data().GetNumVars(); ++i)
       variables.push_back(map.Data().GetVarName(i).ToUtf8());
     for (int i = 0; i < 4; ++i)
-      calcs.push_back({{"word", render::CalcWord(i)}, {"name", doc.GetCalcName(i).ToUtf8()}});
+      calcs.push_back({{"word", theme::CalcWord(i)}, {"name", doc.GetCalcName(i).ToUtf8()}});
   }
   f["variables"] = variables;
   f["calcs"] = calcs;
   json methods = json::array();
-  for (const render::ClassMethod& m : render::ClassMethods()) {
+  for (const theme::ClassMethod& m : theme::ClassMethods()) {
     json params = json::array();
-    for (const render::MethodParam& p : m.params) params.push_back(p.name);
+    for (const theme::MethodParam& p : m.params) params.push_back(p.name);
     methods.push_back({{"name", m.name},
                        {"description", m.description},
                        {"takesClasses", m.takesClasses},
@@ -70,8 +70,8 @@ json FactsJson(render::ThematicMap& map) {
   f["methods"] = std::move(methods);
   f["schemes"] = {"blue to red", "blue", "green", "red", "yellow", "grey"};
   json palettes = json::array();
-  for (const render::PaletteInfo& p : render::Palettes())
-    palettes.push_back({{"name", p.name}, {"kind", render::PaletteKindName(p.kind)}});
+  for (const theme::PaletteInfo& p : theme::Palettes())
+    palettes.push_back({{"name", p.name}, {"kind", theme::PaletteKindName(p.kind)}});
   f["palettes"] = std::move(palettes);
   f["maxIntervals"] = CLegend::kMaxIntervals;
   f["parts"] = ParamNames();
@@ -80,7 +80,7 @@ json FactsJson(render::ThematicMap& map) {
 
 json ViewJson(CVUMAMap& map) {
   CMapOb* root = map.GetDrawRoot();
-  return {{"zoom", root == &map ? std::string() : render::CodesText(root->GetArea())},
+  return {{"zoom", root == &map ? std::string() : theme::CodesText(root->GetArea())},
           {"rootName", root->GetName().ToUtf8()},
           {"level", map.GetDrawLevel()}};
 }
@@ -88,7 +88,7 @@ json ViewJson(CVUMAMap& map) {
 json LegendJson(const std::vector<render::LegendRow>& rows) {
   json out = json::array();
   for (const render::LegendRow& row : rows) {
-    json r = {{"color", render::ColorHex(row.color)},
+    json r = {{"color", theme::ColorHex(row.color)},
               {"range", row.range},
               {"count", row.count},
               {"noData", row.noData}};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::web::internal {
 
@@ -21,7 +21,7 @@ constexpr int kMaxPixels = 16000;
 // Name, file, level names with their area counts, the default draw level, variables, and
 // the words of calculations, methods, schemes and palettes. Applies the default view to find the
 // default level.
-json FactsJson(render::ThematicMap& map);
+json FactsJson(theme::ThematicMap& map);
 
 // The current draw root (as codes, "" for the whole map, and its name) and draw level.
 json ViewJson(CVUMAMap& map);

@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "vumamap/render/area_codes.h"
-#include "vumamap/render/color_text.h"
+#include "vumamap/theme/area_codes.h"
+#include "vumamap/theme/color_text.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/ring_reduction.h"
 
@@ -38,7 +38,7 @@ void ScenePieces::AddRing(const std::vector<CPoint>& reduced, long long max_poin
   m_ring_ends.push_back(m_coords.size());
 }
 
-ScenePieces::ScenePieces(render::ThematicMap& map, const render::Scene& scene,
+ScenePieces::ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
                          const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
                          const std::string& note, long long max_points) {
   m_areas.reserve(scene.areas.size());
@@ -54,11 +54,11 @@ ScenePieces::ScenePieces(render::ThematicMap& map, const render::Scene& scene,
       for (const CPolygon* ring : a.rings) AddRing(ReducedRing(*ring, cell, a.detail), max_points);
     }
     area.rings = m_ring_ends.size() - area.first_ring;
-    area.head = OpenObject({{"codes", render::CodesText(a.area->GetArea())},
+    area.head = OpenObject({{"codes", theme::CodesText(a.area->GetArea())},
                             {"id", a.codes},
                             {"name", a.name},
                             {"value", a.value},
-                            {"fill", a.filled ? json(render::ColorHex(a.fill)) : json(nullptr)},
+                            {"fill", a.filled ? json(theme::ColorHex(a.fill)) : json(nullptr)},
                             {"sub", a.area->GetNumChildren() > 0}});
     m_areas.push_back(std::move(area));
   }
@@ -66,9 +66,9 @@ ScenePieces::ScenePieces(render::ThematicMap& map, const render::Scene& scene,
   head["title"] = scene.title;
   head["subtitle"] = scene.subtitle;
   head["source"] = scene.source;
-  head["outline"] = render::ColorHex(scene.outline);
+  head["outline"] = theme::ColorHex(scene.outline);
   head["outlineWidth"] = scene.outlineWidth;
-  head["background"] = render::ColorHex(scene.background);
+  head["background"] = theme::ColorHex(scene.background);
   head["legendTitle"] = scene.legendTitle;
   head["legend"] = LegendJson(scene.legend);
   head["view"] = ViewJson(map.Map());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vumamap/render/scene.h"
-#include "vumamap/render/thematic_map.h"
+#include "vumamap/theme/thematic_map.h"
 
 namespace vuma::web::internal {
 
@@ -31,7 +31,7 @@ class ScenePieces {
   // below it by its dissolved outline), its borders too, and places its labels for
   // `unitsPerPixel` drawing units a screen pixel; raises SceneTooLarge as soon as the points
   // pass max_points. The note goes into the text as it is.
-  ScenePieces(render::ThematicMap& map, const render::Scene& scene,
+  ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
               const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
               const std::string& note, long long max_points);
 
