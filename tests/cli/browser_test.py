@@ -333,6 +333,8 @@ class StyledPage(ServedCase):
 
     def test_details_are_shown_only_when_asked(self):
         self.page.open(self.server.url + "?details")
+        # The line is written at the frame after the drawing, which may come after "ready".
+        self.page.b.wait_for("document.body.dataset.drawnMs !== undefined")
         self.assertRegex(self.shown("status"), r"^100 areas, \d+ points, drawn as svg in \d+ ms$")
 
 
