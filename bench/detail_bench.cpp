@@ -88,7 +88,7 @@ std::size_t Job(const std::string& path, Output output) {
   }
   const PictureFormat format = output == Output::kSvg ? PictureFormat::kSvg : PictureFormat::kPng;
   vuma::render::Scene scene = vuma::render::BuildScene(map, areas);
-  const vuma::render::Page page;
+  const vuma::theme::Page page;
   const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, page);
   vuma::render::ApplyDetail(map, scene, layout, vuma::render::DetailPixels(page, format));
   vuma::render::RenderPicture(scene, layout, format, page.dpi, file);

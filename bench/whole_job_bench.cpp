@@ -225,8 +225,8 @@ void RenderOnce(const std::string& data, const std::string& out, std::size_t* pD
   view.fit = true;  // as a host that draws a picture asks
   const std::vector<CMapOb*> areas = map.ApplyView(view);
   map.ApplyTheme(vuma::theme::Theme{});
-  const vuma::render::Scene scene = vuma::render::BuildScene(map, areas, vuma::render::Style{});
-  const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, vuma::render::Page{});
+  const vuma::render::Scene scene = vuma::render::BuildScene(map, areas, vuma::theme::Style{});
+  const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, vuma::theme::Page{});
   FileSink file(out);
   vuma::render::RenderSvg(scene, layout, file);
 }

@@ -22,7 +22,7 @@ int RunLegend(const Options& o) {
     return o.exact ? theme::ShortestText(v) : theme::RoundedText(v);
   };
   std::printf("range\tlow\thigh\tcount\tcolor\n");
-  for (const render::LegendRow& row : render::LegendRows(map.Legend(), map.Values())) {
+  for (const theme::LegendRow& row : theme::LegendRows(map.Legend(), map.Values())) {
     const std::string color = theme::ColorHex(row.color);
     if (row.noData)
       std::printf("%s\t\t\t%d\t%s\n", row.range.c_str(), row.count, color.c_str());

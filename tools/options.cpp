@@ -6,7 +6,7 @@
 
 #include "tools/command_table.h"
 #include "vumamap/theme/class_methods.h"
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 #include "vumamap/theme/theme_text.h"
 
 namespace vuma::cli {
@@ -20,7 +20,7 @@ void StorePart(Options& o, const std::string& option, const std::string& value) 
 
 // A style or page option: the render component parses it too.
 void StoreStyle(Options& o, const std::string& option, const std::string& value) {
-  render::SetStylePart(o.style, o.page, option.substr(2), value, "--");
+  theme::SetStylePart(o.style, o.page, option.substr(2), value, "--");
 }
 
 char ParseDelimiter(const std::string& text) {

@@ -72,8 +72,8 @@ struct Options {
   bool byName = false;
   char delimiter = 0;  // 0: detected
   char decimal = 0;    // 0: detected
-  render::Style style;
-  render::Page page;
+  theme::Style style;
+  theme::Page page;
   PointKind point = PointKind::kDrawing;
   // Which options were given, for the checks that relate them.
   std::vector<std::string> given;

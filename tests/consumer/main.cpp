@@ -66,7 +66,7 @@ int main() {
   vuma::render::Scene scene;
   scene.title = "A page without a map";
   vuma::render::StringSink png;
-  vuma::render::RenderPng(scene, vuma::render::LayoutPage(scene, vuma::render::Page{}), 96, png);
+  vuma::render::RenderPng(scene, vuma::render::LayoutPage(scene, vuma::theme::Page{}), 96, png);
   if (png.Bytes().compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
       !vuma::theme::FindPalette("viridis")) {
     std::fputs("the render component cannot draw\n", stderr);

@@ -3,7 +3,7 @@
 
 #include "vumamap/render/picture.h"
 #include "vumamap/render/scene_detail.h"
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 #include "vumamap/theme/theme_text.h"
 
 namespace vuma::python {
@@ -21,7 +21,7 @@ PictureSetting ParsePictureSetting(const Params& params) {
       continue;
     }
     if (!theme::SetSettingPart(s.theme, s.view, name, value, "") &&
-        !render::SetStylePart(s.style, s.page, name, value, ""))
+        !theme::SetStylePart(s.style, s.page, name, value, ""))
       throw theme::SettingError("unknown setting '" + name + "'");
   }
   const auto given = [&](const char* name) {

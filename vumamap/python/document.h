@@ -21,8 +21,8 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 struct PictureSetting {
   theme::Theme theme;
   theme::View view;
-  render::Style style;
-  render::Page page;
+  theme::Style style;
+  theme::Page page;
 };
 
 // The setting of the parameters, checked and completed as the command line does; raises

@@ -15,7 +15,7 @@
 #include "vumamap/theme/area_codes.h"
 #include "vumamap/theme/class_methods.h"
 #include "vumamap/theme/color_text.h"
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 #include "vumamap/theme/theme_text.h"
 
 namespace py = pybind11;
@@ -87,17 +87,17 @@ py::dict Areas(const SessionPtr& s, const Params& params) {
 // about the theme the legend cannot show.
 py::tuple Legend(const SessionPtr& s, const Params& params) {
   const PictureSetting setting = ParsePictureSetting(params);
-  std::vector<render::LegendRow> rows;
+  std::vector<theme::LegendRow> rows;
   std::string note;
   RunLibrary(s->map.Path(), [&] {
     std::lock_guard<std::mutex> lock(s->mutex);
     if (!s->map.HasData())
       throw theme::SettingError("a map alone has no legend; read a map data file (.mdf)");
     ApplySetting(*s, setting, &note);
-    rows = render::LegendRows(s->map.Legend(), s->map.Values());
+    rows = theme::LegendRows(s->map.Legend(), s->map.Values());
   });
   py::list out;
-  for (const render::LegendRow& row : rows) {
+  for (const theme::LegendRow& row : rows) {
     out.append(py::make_tuple(row.range, row.noData ? py::object(py::none()) : py::float_(row.low),
                               row.noData ? py::object(py::none()) : py::float_(row.high), row.count,
                               theme::ColorHex(row.color), row.noData));
@@ -111,7 +111,7 @@ py::tuple MakePicture(const SessionPtr& s, const Params& params) {
     for (const auto& param : params) {
       if (param.first != "level" && param.first != "zoom" && param.first != "refit") {
         bool style = false;
-        for (const std::string& name : render::StylePartNames())
+        for (const std::string& name : theme::StylePartNames())
           style = style || name == param.first;
         if (!style)
           throw py::value_error(param.first +

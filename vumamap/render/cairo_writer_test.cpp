@@ -32,7 +32,7 @@ Scene SampleScene(rendertest::Sample& s) {
   theme.palette = "YlGnBu";
   theme.intervals = 5;
   s.map.ApplyTheme(theme);
-  Style style;
+  theme::Style style;
   style.outline = kOutline;
   style.outlineWidth = 4;
   style.background = kPage;
@@ -46,7 +46,7 @@ TEST(PngBackEnd, CountiesHaveTheirLegendColourThePageIsOutsideAndBordersAreOutli
   for (double dpi : {96.0, 192.0}) {
     SCOPED_TRACE(dpi);
     const double k = dpi / 96;
-    const PageLayout layout = LayoutPage(scene, Page{800, 0, dpi});
+    const PageLayout layout = LayoutPage(scene, theme::Page{800, 0, dpi});
     StringSink sink;
     RenderPng(scene, layout, dpi, sink);
     const Png png(sink.Bytes());
@@ -91,7 +91,7 @@ TEST(PngBackEnd, CountiesHaveTheirLegendColourThePageIsOutsideAndBordersAreOutli
 TEST(PngBackEnd, RefusesAPictureLargerThanAPngHolds) {
   rendertest::Sample s;
   const Scene scene = SampleScene(s);
-  const PageLayout layout = LayoutPage(scene, Page{20000, 0, 96});
+  const PageLayout layout = LayoutPage(scene, theme::Page{20000, 0, 96});
   StringSink sink;
   EXPECT_THROW(RenderPng(scene, layout, 600, sink), theme::SettingError);
   EXPECT_TRUE(sink.Bytes().empty());
@@ -114,7 +114,7 @@ class FailingSink : public OutputSink {
 TEST(BackEnds, AFailingSinkStopsThePictureWithItsOwnException) {
   rendertest::Sample s;
   const Scene scene = SampleScene(s);
-  const PageLayout layout = LayoutPage(scene, Page{});
+  const PageLayout layout = LayoutPage(scene, theme::Page{});
   for (PictureFormat format : {PictureFormat::kSvg, PictureFormat::kPng, PictureFormat::kPdf}) {
     SCOPED_TRACE(static_cast<int>(format));
     for (int failAt : {1, 3}) {
@@ -128,14 +128,14 @@ TEST(BackEnds, AFailingSinkStopsThePictureWithItsOwnException) {
 TEST(SvgBackEnd, WritesAsItGoesTheSameBytesEveryTime) {
   rendertest::Sample s;
   const Scene scene = SampleScene(s);
-  const PageLayout layout = LayoutPage(scene, Page{});
+  const PageLayout layout = LayoutPage(scene, theme::Page{});
   FailingSink counter(-1);
   RenderSvg(scene, layout, counter);
   EXPECT_GT(counter.Writes(), static_cast<int>(scene.areas.size()));
   StringSink a;
   StringSink b;
   RenderSvg(scene, layout, a);
-  RenderSvg(scene, LayoutPage(scene, Page{}), b);
+  RenderSvg(scene, LayoutPage(scene, theme::Page{}), b);
   EXPECT_EQ(a.Bytes(), b.Bytes());
   EXPECT_NE(std::string::npos, a.Bytes().find("<title>" + XmlEscape(scene.title) + "</title>"));
 }

@@ -53,7 +53,7 @@ TEST(DetailCache, TolerancesGoDownToPowersOfTheRootOfTwo) {
   EXPECT_EQ(theme::CachedTolerance(32), 32);
 }
 
-Scene SampleScene(rendertest::Sample& s, const Style& style) {
+Scene SampleScene(rendertest::Sample& s, const theme::Style& style) {
   theme::Theme theme;
   theme.var1 = "BIR74";
   theme.palette = "YlGnBu";
@@ -63,11 +63,11 @@ Scene SampleScene(rendertest::Sample& s, const Style& style) {
 
 TEST(SceneDetail, NeighboursDrawnWithoutOutlinesLeaveNoGap) {
   rendertest::Sample s;
-  Style style;
+  theme::Style style;
   style.outlineWidth = 0;
   style.background = kPage;
   Scene scene = SampleScene(s, style);
-  const PageLayout layout = LayoutPage(scene, Page{800});
+  const PageLayout layout = LayoutPage(scene, theme::Page{800});
   const DetailFacts facts = ApplyDetail(s.map, scene, layout, 6);
   EXPECT_LT(facts.pointsKept * 3, facts.pointsGiven * 2);
   StringSink sink;
@@ -128,10 +128,10 @@ TEST(SceneDetail, NeighboursDrawnWithoutOutlinesLeaveNoGap) {
 
 TEST(SceneDetail, BordersAreDissolvedFromTheSimplifiedRings) {
   rendertest::Sample s;
-  Style style;
+  theme::Style style;
   style.borders = 1;
   Scene scene = SampleScene(s, style);
-  const PageLayout layout = LayoutPage(scene, Page{800});
+  const PageLayout layout = LayoutPage(scene, theme::Page{800});
   ApplyDetail(s.map, scene, layout, 2);
   std::set<std::pair<LONG, LONG>> kept;
   for (const SceneArea& area : scene.areas) {
@@ -152,8 +152,8 @@ TEST(SceneDetail, BordersAreDissolvedFromTheSimplifiedRings) {
 
 TEST(SceneDetail, NoDetailDrawsEveryPointAsBefore) {
   rendertest::Sample s;
-  Scene scene = SampleScene(s, Style{});
-  const PageLayout layout = LayoutPage(scene, Page{});
+  Scene scene = SampleScene(s, theme::Style{});
+  const PageLayout layout = LayoutPage(scene, theme::Page{});
   StringSink before;
   RenderSvg(scene, layout, before);
   const DetailFacts facts = ApplyDetail(s.map, scene, layout, 0);
@@ -202,8 +202,8 @@ std::vector<std::vector<CPoint>> ReadPath(const std::string& d) {
 
 TEST(SceneDetail, TheSvgPathsReadBackAsTheSimplifiedRings) {
   rendertest::Sample s;
-  Scene scene = SampleScene(s, Style{});
-  const PageLayout layout = LayoutPage(scene, Page{});
+  Scene scene = SampleScene(s, theme::Style{});
+  const PageLayout layout = LayoutPage(scene, theme::Page{});
   ApplyDetail(s.map, scene, layout, 1);
   StringSink svg;
   RenderSvg(scene, layout, svg);

@@ -75,7 +75,7 @@ TEST(HostDefaults, OutlineWidthFollowsTheTypicalAreaOnThePage) {
     SCOPED_TRACE(m.name);
     std::vector<std::unique_ptr<CMapOb>> owned;
     Scene scene;
-    scene.outlineWidth = kAutoOutlineWidth;
+    scene.outlineWidth = theme::kAutoOutlineWidth;
     const LONG side = m.areas == 100 ? 100 : m.areas == 3000 ? 18 : 6;
     for (int i = 0; i < m.areas; ++i) {
       owned.push_back(std::make_unique<CMapOb>());

@@ -55,7 +55,7 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
     theme::View view;
     view.zoom = c.zoom;
     const std::vector<CMapOb*> areas = s.map.ApplyView(view);
-    Style style;
+    theme::Style style;
     (names ? style.labelLevel : style.borders) = c.borders;
     if (c.refusal) {
       try {
@@ -82,11 +82,11 @@ TEST(MapLayers, BordersOfAnUpperLevelAndTheLevelsTheyMayComeFrom) {
 
 TEST(MapLayers, TheUpperLevelsNamesLieOverTheCountiesInBoldAndEveryLabelHasAHalo) {
   rendertest::Sample s;
-  Style style;
-  style.labels = LabelText::kName;
+  theme::Style style;
+  style.labels = theme::LabelText::kName;
   style.labelLevel = 1;
   const Scene scene = BuildScene(s.map, s.areas, style);
-  const PageLayout layout = LayoutPage(scene, Page{1000});
+  const PageLayout layout = LayoutPage(scene, theme::Page{1000});
   int states = 0;
   for (const TextBlock& label : layout.labels) {
     ASSERT_TRUE(label.halo) << label.text;
@@ -132,10 +132,10 @@ TEST(MapLayers, LabelsLieInsideTheirAreasAndApartAtEverySize) {
     const double width = c.width;
     SCOPED_TRACE(width);
     rendertest::Sample s;
-    Style style;
-    style.labels = LabelText::kName;
+    theme::Style style;
+    style.labels = theme::LabelText::kName;
     const Scene scene = BuildScene(s.map, s.areas, style);
-    const PageLayout layout = LayoutPage(scene, Page{width});
+    const PageLayout layout = LayoutPage(scene, theme::Page{width});
     ASSERT_GE(layout.labels.size(), c.atLeast);
     for (std::size_t i = 0; i < layout.labels.size(); ++i) {
       const TextBlock& label = layout.labels[i];
@@ -156,8 +156,8 @@ TEST(MapLayers, LabelsLieInsideTheirAreasAndApartAtEverySize) {
 TEST(MapLayers, LabelsOfValuesLeaveOutAreasWithoutOne) {
   rendertest::Sample s({"37\t1\tAlamance\t4,672\t", "37\t1\tAlamance\tNA\t"});
   s.map.ApplyTheme(theme::Theme());
-  Style style;
-  style.labels = LabelText::kValue;
+  theme::Style style;
+  style.labels = theme::LabelText::kValue;
   const Scene scene = BuildScene(s.map, s.areas, style);
   for (const SceneArea& a : scene.areas)
     EXPECT_EQ(a.label, a.name == "Alamance" ? std::string() : a.value) << a.name;

@@ -30,7 +30,7 @@ double TypicalAreaSize(const Scene& scene, double scale) {
 }
 
 double OutlineWidthOnPage(const Scene& scene, double scale) {
-  if (scene.outlineWidth != kAutoOutlineWidth) return scene.outlineWidth;
+  if (scene.outlineWidth != theme::kAutoOutlineWidth) return scene.outlineWidth;
   return OutlineWidthFor(TypicalAreaSize(scene, scale));
 }
 

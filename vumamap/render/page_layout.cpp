@@ -173,7 +173,7 @@ LegendFrame BuildLegend(TextShaper& shaper, const std::string& heading,
 
 std::vector<LegendItem> LegendItems(const Scene& scene) {
   std::vector<LegendItem> items;
-  for (const LegendRow& row : scene.legend)
+  for (const theme::LegendRow& row : scene.legend)
     items.push_back({{row.color}, row.range + " (" + std::to_string(row.count) + ")"});
   return items;
 }
@@ -246,7 +246,7 @@ std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, cons
 // The scale bar of the longest round length at most kBarShare of the map wide, in its
 // bottom left corner.
 ScaleBarFrame LayoutScaleBar(TextShaper& shaper, const ScaleBarFacts& facts, const MapFrame& map) {
-  const double unitKm = facts.unit == DistanceUnit::kMile ? kKilometresPerMile : 1.0;
+  const double unitKm = facts.unit == theme::DistanceUnit::kMile ? kKilometresPerMile : 1.0;
   const double unitsPerPixel = facts.kmPerUnit / map.scale / unitKm;
   ScaleBarFrame f;
   f.length = RoundLength(kBarShare * map.box.width * unitsPerPixel);
@@ -264,7 +264,7 @@ std::string Pixels(double v) { return std::to_string(static_cast<long long>(std:
 
 }  // namespace
 
-PageLayout LayoutPage(const Scene& scene, const Page& page) {
+PageLayout LayoutPage(const Scene& scene, const theme::Page& page) {
   PageLayout out;
   out.width = std::ceil(page.width);
   out.background = scene.background;
@@ -352,7 +352,7 @@ PageLayout LayoutPage(const Scene& scene, const Page& page) {
   return out;
 }
 
-PageLayout LayoutSwatchSheet(int classes, const Page& page) {
+PageLayout LayoutSwatchSheet(int classes, const theme::Page& page) {
   PageLayout out;
   out.width = std::ceil(page.width);
   const double contentWidth = out.width - 2 * kPageMargin;

@@ -16,17 +16,6 @@
 
 namespace vuma::render {
 
-// Lengths on a page are in pixels of 96 to the inch (CSS pixels): the units of an SVG; a PDF
-// page has 72 points to the inch, three for every four pixels.
-struct Page {
-  double width = 1000;
-  double height = 0;  // 0: as tall as the picture needs
-  double dpi = 96;    // of a PNG, which is width * dpi / 96 pixels across
-  // How far a simplified border may stray, in page pixels (ApplyDetail); 0: every point;
-  // below 0: the format's default (DefaultDetail).
-  double detail = -1;
-};
-
 // Every back end draws text in this family (from fonts-dejavu-core; fontconfig's nearest
 // sans-serif when it is missing).
 constexpr char kFontFamily[] = "DejaVu Sans";
@@ -135,10 +124,10 @@ constexpr double kPageMargin = 20;
 //
 // Cost: linear in the points of the areas (their bounds) and in the length of the texts; with
 // labels, an inscribed circle per labelled area (O(n log n) in its points).
-VUMAMAP_API PageLayout LayoutPage(const Scene& scene, const Page& page);
+VUMAMAP_API PageLayout LayoutPage(const Scene& scene, const theme::Page& page);
 
 // A sheet of every standard palette at `classes` classes (1 to 7): one row of swatches per
 // palette, with its name, kind and family.
-VUMAMAP_API PageLayout LayoutSwatchSheet(int classes, const Page& page);
+VUMAMAP_API PageLayout LayoutSwatchSheet(int classes, const theme::Page& page);
 
 }  // namespace vuma::render

@@ -40,7 +40,7 @@ TEST(PageLayout, ALongTitleWrapsAndShrinksWithinThePageAndLosesNoText) {
     SCOPED_TRACE(width);
     Scene scene;
     scene.title = kLongTitle;
-    const PageLayout layout = LayoutPage(scene, Page{width});
+    const PageLayout layout = LayoutPage(scene, theme::Page{width});
     const TextBlock& title = layout.title;
     ASSERT_GT(title.lines.size(), 1u);
     EXPECT_GE(title.font.size, 14);
@@ -61,7 +61,7 @@ TEST(PageLayout, ALongTitleWrapsAndShrinksWithinThePageAndLosesNoText) {
 TEST(PageLayout, AShortTitleKeepsOneLineAtFullSize) {
   Scene scene;
   scene.title = "BIR74 - North Carolina SIDS";
-  const PageLayout layout = LayoutPage(scene, Page{});
+  const PageLayout layout = LayoutPage(scene, theme::Page{});
   ASSERT_EQ(1u, layout.title.lines.size());
   EXPECT_EQ(scene.title, layout.title.lines[0].text);
   EXPECT_EQ(22, layout.title.font.size);
@@ -74,15 +74,15 @@ TEST(PageLayout, TheLegendCoversNoAreaAndEverythingStaysOnThePage) {
   theme.var1 = "SID74";
   theme.intervals = 7;
   s.map.ApplyTheme(theme);
-  Style style;
+  theme::Style style;
   style.title = kLongTitle;
   style.subtitle = "Counties, by natural breaks of the sudden infant deaths of 1974-78";
   style.source = "Source: the nc data set of the R package sf";
   style.legendTitle = "Sudden infant deaths, 1974-78, all counties of the state";
   const Scene scene = BuildScene(s.map, s.areas, style);
   ASSERT_EQ(8u, scene.legend.size());
-  for (const Page& page : {Page{1000, 0}, Page{600, 0}, Page{300, 0}, Page{400, 900},
-                           Page{1200, 500}, Page{700, 700}}) {
+  for (const theme::Page& page : {theme::Page{1000, 0}, theme::Page{600, 0}, theme::Page{300, 0}, theme::Page{400, 900},
+                           theme::Page{1200, 500}, theme::Page{700, 700}}) {
     SCOPED_TRACE(std::to_string(page.width) + " x " + std::to_string(page.height));
     const PageLayout layout = LayoutPage(scene, page);
     ASSERT_TRUE(layout.hasMap);
@@ -133,12 +133,12 @@ struct RectangleScene {
 TEST(PageLayout, TheLegendGoesBesideATallMapAndBelowAWideOne) {
   struct Case {
     int w, h;
-    Page page;
+    theme::Page page;
     bool beside;
   };
   for (const Case& c :
-       {Case{1000, 3000, Page{}, true}, Case{3000, 1000, Page{}, false},
-        Case{1000, 1000, Page{1000, 500}, true}, Case{1000, 1000, Page{500, 1000}, false}}) {
+       {Case{1000, 3000, theme::Page{}, true}, Case{3000, 1000, theme::Page{}, false},
+        Case{1000, 1000, theme::Page{1000, 500}, true}, Case{1000, 1000, theme::Page{500, 1000}, false}}) {
     SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
     RectangleScene r(c.w, c.h);
     const PageLayout layout = LayoutPage(r.scene, c.page);
@@ -160,7 +160,7 @@ TEST(PageLayout, TheLegendGoesBesideATallMapAndBelowAWideOne) {
 TEST(PageLayout, APageTooSmallSaysHowTallItMustBe) {
   RectangleScene r(1000, 1000);
   try {
-    LayoutPage(r.scene, Page{600, 120});
+    LayoutPage(r.scene, theme::Page{600, 120});
     FAIL() << "no error";
   } catch (const theme::SettingError& e) {
     const std::string what = e.what();
@@ -168,12 +168,12 @@ TEST(PageLayout, APageTooSmallSaysHowTallItMustBe) {
     const auto at = what.find("at least ");
     ASSERT_NE(std::string::npos, at) << what;
     const double needed = std::stod(what.substr(at + 9));
-    EXPECT_NO_THROW(LayoutPage(r.scene, Page{600, needed}));
+    EXPECT_NO_THROW(LayoutPage(r.scene, theme::Page{600, needed}));
   }
 }
 
 TEST(SwatchSheet, OneRowOfSwatchesPerPaletteWithItsColours) {
-  const PageLayout layout = LayoutSwatchSheet(6, Page{});
+  const PageLayout layout = LayoutSwatchSheet(6, theme::Page{});
   ASSERT_EQ(theme::Palettes().size(), layout.legend.entries.size());
   for (std::size_t i = 0; i < theme::Palettes().size(); ++i) {
     const theme::PaletteInfo& p = theme::Palettes()[i];
@@ -186,7 +186,7 @@ TEST(SwatchSheet, OneRowOfSwatchesPerPaletteWithItsColours) {
     EXPECT_EQ(theme::PaletteColors(p, 6), colors);
     ExpectWithin(e.text.box, Rect{0, 0, layout.width, layout.height}, "entry");
   }
-  EXPECT_THROW(LayoutSwatchSheet(6, Page{1000, 200}), theme::SettingError);
+  EXPECT_THROW(LayoutSwatchSheet(6, theme::Page{1000, 200}), theme::SettingError);
 }
 
 }  // namespace

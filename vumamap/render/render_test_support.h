@@ -42,7 +42,7 @@ struct Sample {
 };
 
 // The colour of the legend row whose interval holds the value; the no-data row's for none.
-inline COLORREF LegendColor(const std::vector<vuma::render::LegendRow>& rows, double v) {
+inline COLORREF LegendColor(const std::vector<vuma::theme::LegendRow>& rows, double v) {
   COLORREF color = rows.back().color;
   for (std::size_t i = 0; i < rows.size() && !rows[i].noData; ++i) {
     const bool last = i + 1 == rows.size() || rows[i + 1].noData;

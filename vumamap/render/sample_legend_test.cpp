@@ -14,7 +14,7 @@
 
 namespace {
 
-using vuma::render::LegendRow;
+using vuma::theme::LegendRow;
 using vuma::theme::Theme;
 using vuma::theme::ThematicMap;
 
@@ -61,7 +61,7 @@ TEST(SampleLegend, SmallPercentagesReadAsTheirClassesAreWithEveryMethod) {
     const CLegend& legend = map.Legend();
     std::vector<RangeText> rows;
     int counted = 0;
-    for (const LegendRow& row : vuma::render::LegendRows(legend)) {
+    for (const LegendRow& row : vuma::theme::LegendRows(legend)) {
       ASSERT_FALSE(row.noData);
       rows.push_back(ReadRange(row.range));
       EXPECT_LE(row.low, row.high) << row.range;

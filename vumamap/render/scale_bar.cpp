@@ -43,7 +43,7 @@ double GroundKm(LonLat a, LonLat b) {
 }
 
 ScaleBarFacts MeasureScale(const theme::ThematicMap& map, const DrawingExtent& extent,
-                           DistanceUnit unit) {
+                           theme::DistanceUnit unit) {
   if (extent.Empty()) throw theme::SettingError("a scale bar needs a map with points");
   const double minX = static_cast<double>(extent.minX);
   const double maxX = static_cast<double>(extent.maxX);
@@ -94,7 +94,7 @@ double RoundLength(double most) {
   return power;
 }
 
-std::string LengthText(double length, DistanceUnit unit) {
+std::string LengthText(double length, theme::DistanceUnit unit) {
   char text[64];
   if (length >= 1)
     std::snprintf(text, sizeof text, "%.0f", length);
@@ -107,7 +107,7 @@ std::string LengthText(double length, DistanceUnit unit) {
   for (long i = static_cast<long>(point == std::string::npos ? digits.size() : point) - 3; i > 0;
        i -= 3)
     digits.insert(static_cast<std::size_t>(i), ",");
-  return digits + (unit == DistanceUnit::kMile ? " mi" : " km");
+  return digits + (unit == theme::DistanceUnit::kMile ? " mi" : " km");
 }
 
 }  // namespace vuma::render

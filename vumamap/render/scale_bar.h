@@ -8,11 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "vumamap/theme/picture_style.h"
 #include "vumamap/theme/thematic_map.h"
 
 namespace vuma::render {
-
-enum class DistanceUnit { kKilometre, kMile };
 
 constexpr double kKilometresPerMile = 1.609344;
 // The mean radius of the Earth (IUGG), of the sphere distances are measured on.
@@ -22,7 +21,7 @@ constexpr double kEarthRadiusKm = 6371.0088;
 constexpr double kScaleTolerance = 0.10;
 
 struct ScaleBarFacts {
-  DistanceUnit unit = DistanceUnit::kKilometre;
+  theme::DistanceUnit unit = theme::DistanceUnit::kKilometre;
   double kmPerUnit = 0;  // ground kilometres per drawing unit at the middle of the map
 };
 
@@ -37,12 +36,12 @@ VUMAMAP_API double GroundKm(LonLat a, LonLat b);
 // projection has no point at the middle or at the middle of an edge, and when the scale there
 // differs from the middle's by more than kScaleTolerance (a map of the whole world).
 VUMAMAP_API ScaleBarFacts MeasureScale(const theme::ThematicMap& map, const DrawingExtent& extent,
-                                       DistanceUnit unit);
+                                       theme::DistanceUnit unit);
 
 // The greatest length of 1, 2 or 5 times a power of ten that is at most `most` (> 0).
 VUMAMAP_API double RoundLength(double most);
 
 // The bar's text: "50 km", "0.5 mi", "2,000 km".
-VUMAMAP_API std::string LengthText(double length, DistanceUnit unit);
+VUMAMAP_API std::string LengthText(double length, theme::DistanceUnit unit);
 
 }  // namespace vuma::render

@@ -20,7 +20,7 @@
 namespace {
 
 using vuma::LonLat;
-using vuma::render::DistanceUnit;
+using vuma::theme::DistanceUnit;
 using vuma::render::GroundKm;
 using vuma::render::LengthText;
 using vuma::render::RoundLength;
@@ -67,10 +67,10 @@ struct BarPicture {
     vuma::theme::View view;
     view.mapCoordinates = true;
     sample.areas = sample.map.ApplyView(view);
-    vuma::render::Style style;
+    vuma::theme::Style style;
     style.scaleBar = unit;
     scene = vuma::render::BuildScene(sample.map, sample.areas, style);
-    layout = vuma::render::LayoutPage(scene, vuma::render::Page{});
+    layout = vuma::render::LayoutPage(scene, vuma::theme::Page{});
   }
 };
 
@@ -148,7 +148,7 @@ TEST(ScaleBar, NoBarUnlessAsked) {
   rendertest::Sample s;
   const vuma::render::Scene scene = vuma::render::BuildScene(s.map, s.areas);
   EXPECT_FALSE(scene.scaleBar.has_value());
-  EXPECT_FALSE(vuma::render::LayoutPage(scene, vuma::render::Page{}).hasScaleBar);
+  EXPECT_FALSE(vuma::render::LayoutPage(scene, vuma::theme::Page{}).hasScaleBar);
 }
 
 }  // namespace

@@ -36,30 +36,7 @@ void CheckUpperLevel(CVUMAMap& doc, int level, const char* what) {
 
 }  // namespace
 
-std::vector<LegendRow> LegendRows(const CLegend& legend, const theme::ValueText& text) {
-  std::vector<LegendRow> rows;
-  // An equal-count legend makes n intervals whatever the values; over fewer distinct values
-  // than that the ones left empty are placeholders with made-up bounds, and are left out.
-  // Other legends keep empty intervals between those that hold values (a range no value
-  // falls in) but not before the first or after the last. None hold a value when no area
-  // shown has one.
-  int first = 0;
-  int last = std::min(legend.m_iNumIntervals, CLegend::kMaxIntervals) - 1;
-  while (first <= last && legend.m_aIntervals[first].m_iCount == 0) ++first;
-  while (last >= first && legend.m_aIntervals[last].m_iCount == 0) --last;
-  for (int i = first; i <= last; ++i) {
-    const CLegendInterval& e = legend.m_aIntervals[i];
-    if (e.m_iCount == 0 && legend.m_iMethod == CLegend::kMethodCounts) continue;
-    rows.push_back({e.m_color, text.Range(legend, i), e.m_dLow, e.m_dHigh, e.m_iCount, false});
-  }
-  if (legend.IsMissingData()) {
-    const CLegendInterval& e = legend.m_aIntervals[CLegend::kNoDataEntry];
-    rows.push_back({e.m_color, e.m_csRange.ToUtf8(), 0.0, 0.0, e.m_iCount, true});
-  }
-  return rows;
-}
-
-Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, const Style& style,
+Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, const theme::Style& style,
                  std::shared_ptr<const SimplifiedRings> detail) {
   CVUMAMap& doc = map.Map();
   Scene scene;
@@ -71,7 +48,7 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
     scene.title = doc.GenerateTitle().ToUtf8();
     scene.outline = map.OutlineColor();
     scene.legendTitle = map.Values().Heading(doc, map.Data());
-    scene.legend = LegendRows(map.Legend(), map.Values());
+    scene.legend = theme::LegendRows(map.Legend(), map.Values());
   } else {
     scene.title = doc.GetName().ToUtf8();
     scene.outline = 0x000000;
@@ -79,7 +56,7 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
   if (!style.title.empty()) scene.title = style.title;
   if (!style.legendTitle.empty() && map.HasData()) scene.legendTitle = style.legendTitle;
   if (style.outline) scene.outline = *style.outline;
-  if (style.labels == LabelText::kValue && !map.HasData())
+  if (style.labels == theme::LabelText::kValue && !map.HasData())
     throw theme::SettingError("labels of values need a map data file");
   for (const CRect& box : map.InsetBoxes()) {
     const std::vector<CPoint> corners = {{box.left, box.top}, {box.right, box.top},
@@ -104,9 +81,9 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
       a.filled = true;
       a.fill = area->GetColor();
     }
-    if (style.labels == LabelText::kName) a.label = a.name;
-    if (style.labels == LabelText::kCode) a.label = a.codes;
-    if (style.labels == LabelText::kValue && HasValue(map.Data(), area)) a.label = a.value;
+    if (style.labels == theme::LabelText::kName) a.label = a.name;
+    if (style.labels == theme::LabelText::kCode) a.label = a.codes;
+    if (style.labels == theme::LabelText::kValue && HasValue(map.Data(), area)) a.label = a.value;
     scene.areas.push_back(std::move(a));
   }
   if (style.borders >= 0) {

@@ -14,6 +14,8 @@
 
 #include "vumamap/render/dissolve.h"
 #include "vumamap/render/scale_bar.h"
+#include "vumamap/theme/legend_rows.h"
+#include "vumamap/theme/picture_style.h"
 #include "vumamap/theme/thematic_map.h"
 
 namespace vuma::render {
@@ -35,18 +37,7 @@ struct SceneArea {
   const SimplifiedRings* detail = nullptr;
 };
 
-struct LegendRow {
-  COLORREF color = 0;
-  std::string range;  // the entry's range text
-  double low = 0.0;
-  double high = 0.0;
-  int count = 0;
-  bool noData = false;  // the "No data" entry: no bounds
-};
-
 constexpr double kDefaultOutlineWidth = 0.7;  // in pixels of the page
-// An outline width that follows the areas' size on the page (OutlineWidthOnPage).
-constexpr double kAutoOutlineWidth = -1;
 constexpr double kDefaultBorderWidth = 2.0;   // of an upper level's boundaries
 
 // The areas are drawn in the order given, each filled and outlined; the borders are drawn over
@@ -76,39 +67,8 @@ struct Scene {
   std::optional<ScaleBarFacts> scaleBar;
   COLORREF background = 0x00FFFFFF;
   std::string legendTitle;  // empty: no legend
-  std::vector<LegendRow> legend;
+  std::vector<theme::LegendRow> legend;
 };
-
-// What the labels of the areas say.
-enum class LabelText { kNone, kName, kValue, kCode };
-
-// What a host may choose about a picture beyond the theme: texts in place of the defaults,
-// the outline and the page colour.
-struct Style {
-  std::string title;        // empty: the map's title (GenerateTitle), or its name alone
-  std::string subtitle;
-  std::string source;
-  std::string legendTitle;  // empty: ShownName, with the unit
-  std::optional<COLORREF> outline;  // none: ThematicMap::OutlineColor, black for a map alone
-  double outlineWidth = kAutoOutlineWidth;  // pixels; by default as the areas' size asks
-  COLORREF background = 0x00FFFFFF;
-  // The level, above the draw level and not above the draw root's, whose areas' boundaries
-  // are drawn over the areas; -1 none.
-  int borders = -1;
-  LabelText labels = LabelText::kNone;
-  // The level, above the draw level and not above the draw root's, whose areas' names are
-  // written over the areas; -1 none.
-  int labelLevel = -1;
-  // A scale bar in this unit (MeasureScale); none: no bar.
-  std::optional<DistanceUnit> scaleBar;
-};
-
-// The legend's rows worth showing: its intervals from the first that holds a value to the
-// last (empty ones between kept, except in an equal-count legend, where they are
-// placeholders), then the "No data" entry when an area shown has no value. With no value
-// shown, only "No data".
-// The range texts are written as `text` says (the library's own by default).
-VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const theme::ValueText& text = {});
 
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
 // map data file; a map alone is drawn as outlines under its name. An area without polygons
@@ -119,7 +79,7 @@ VUMAMAP_API std::vector<LegendRow> LegendRows(const CLegend& legend, const theme
 // `detail` the areas are drawn by the rings as it simplified them and the outlines dissolved
 // from those, as ApplyTolerance would make them, without dissolving every point first.
 VUMAMAP_API Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas,
-                             const Style& style = {},
+                             const theme::Style& style = {},
                              std::shared_ptr<const SimplifiedRings> detail = nullptr);
 
 }  // namespace vuma::render

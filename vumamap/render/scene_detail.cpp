@@ -22,7 +22,7 @@ double DefaultDetail(PictureFormat format, double dpi) {
   return kVectorDetail;
 }
 
-double DetailPixels(const Page& page, PictureFormat format) {
+double DetailPixels(const theme::Page& page, PictureFormat format) {
   return page.detail < 0 ? DefaultDetail(format, page.dpi) : page.detail;
 }
 

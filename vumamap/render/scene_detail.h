@@ -26,7 +26,7 @@ constexpr double kRasterDetail = 0.2;
 VUMAMAP_API double DefaultDetail(PictureFormat format, double dpi);
 
 // The tolerance the page asks for in that format: its detail, or the format's default.
-VUMAMAP_API double DetailPixels(const Page& page, PictureFormat format);
+VUMAMAP_API double DetailPixels(const theme::Page& page, PictureFormat format);
 
 // What drawing at a detail made of the areas drawn.
 struct DetailFacts {

@@ -9,8 +9,8 @@
 
 namespace {
 
-using vuma::render::LegendRow;
-using vuma::render::LegendRows;
+using vuma::theme::LegendRow;
+using vuma::theme::LegendRows;
 
 TEST(LegendRows, EmptyIntervalsAtTheEndsAreLeftOut) {
   const struct {

@@ -63,7 +63,7 @@ struct Rings {
 
   std::string Svg() {
     vuma::render::StringSink sink;
-    vuma::render::RenderSvg(scene, vuma::render::LayoutPage(scene, vuma::render::Page{}), sink);
+    vuma::render::RenderSvg(scene, vuma::render::LayoutPage(scene, vuma::theme::Page{}), sink);
     return sink.Bytes();
   }
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-using vuma::render::LegendRows;
+using vuma::theme::LegendRows;
 using vuma::theme::Theme;
 using vuma::theme::ThematicMap;
 

@@ -19,14 +19,14 @@ namespace theme = vuma::theme;
 
 std::vector<std::string> RowColors(const CLegend& legend) {
   std::vector<std::string> colors;
-  for (const LegendRow& row : LegendRows(legend))
+  for (const theme::LegendRow& row : theme::LegendRows(legend))
     if (!row.noData) colors.push_back(theme::ColorHex(row.color));
   return colors;
 }
 
 // Every county has the colour of the legend row its value falls in.
 void ExpectCountiesColoured(rendertest::Sample& s) {
-  const auto rows = LegendRows(s.map.Legend());
+  const auto rows = theme::LegendRows(s.map.Legend());
   const int selected = s.map.Data().GetSelected();
   for (CMapOb* area : s.areas) {
     const double v = area->GetAreaData()->GetValue(selected);
@@ -147,7 +147,7 @@ TEST(ThematicMapTheme, AreasWithoutAValueTakeTheNoDataColourWithEveryScheme) {
     theme.palette = c.palette;
     if (c.noData) theme.noDataColor = *c.noData;
     s.map.ApplyTheme(theme);
-    const auto rows = LegendRows(s.map.Legend());
+    const auto rows = theme::LegendRows(s.map.Legend());
     ASSERT_TRUE(rows.back().noData);
     EXPECT_EQ(1, rows.back().count);
     EXPECT_EQ(theme::ColorHex(c.expected), theme::ColorHex(rows.back().color));
@@ -178,7 +178,7 @@ TEST(ThematicMapTheme, TheLegendHeadingNamesTheVariableOrTheCalculationWithItsUn
     theme.calc = c.calc;
     s.map.ApplyTheme(theme);
     EXPECT_EQ(c.heading, BuildScene(s.map, s.areas).legendTitle);
-    Style style;
+    theme::Style style;
     style.legendTitle = "Births";
     EXPECT_EQ("Births", BuildScene(s.map, s.areas, style).legendTitle);
   }
@@ -191,7 +191,7 @@ TEST(ThematicMapTheme, TheLibrarysOutlineColourStaysWithItsSchemes) {
   s.map.ApplyTheme(theme);
   EXPECT_EQ(s.map.Map().GetOutlineColor(&s.map.Legend()), s.map.OutlineColor());
   EXPECT_EQ(s.map.OutlineColor(), BuildScene(s.map, s.areas).outline);
-  Style style;
+  theme::Style style;
   style.outline = 0x00808080;
   EXPECT_EQ(0x00808080u, BuildScene(s.map, s.areas, style).outline);
 }

@@ -29,7 +29,7 @@ constexpr char kSampleData[] = VUMAMAP_SAMPLE_DIR "/nc.mdf";
 
 std::vector<std::string> Ranges(const CLegend& legend, const ValueText& text) {
   std::vector<std::string> ranges;
-  for (const vuma::render::LegendRow& row : vuma::render::LegendRows(legend, text))
+  for (const vuma::theme::LegendRow& row : vuma::theme::LegendRows(legend, text))
     ranges.push_back(row.range);
   return ranges;
 }

@@ -1,9 +1,9 @@
 // A picture's style and page from their parts' texts.
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 
 #include "vumamap/theme/theme_text.h"
 
-namespace vuma::render {
+namespace vuma::theme {
 
 namespace {
 
@@ -12,29 +12,29 @@ LabelText ParseLabels(const std::string& name, const std::string& value) {
   if (value == "value") return LabelText::kValue;
   if (value == "code") return LabelText::kCode;
   if (value == "none") return LabelText::kNone;
-  throw theme::SettingError(name + " wants name, value, code or none, not '" + value + "'");
+  throw SettingError(name + " wants name, value, code or none, not '" + value + "'");
 }
 
 std::optional<DistanceUnit> ParseScaleBar(const std::string& name, const std::string& value) {
   if (value.empty() || value == "km") return DistanceUnit::kKilometre;
   if (value == "mi") return DistanceUnit::kMile;
   if (value == "none") return std::nullopt;
-  throw theme::SettingError(name + " wants km, mi or none, not '" + value + "'");
+  throw SettingError(name + " wants km, mi or none, not '" + value + "'");
 }
 
 double ParseDetail(const std::string& name, const std::string& value) {
   if (value == "exact") return 0;
-  const double px = theme::ParseNumber(name, value);
+  const double px = ParseNumber(name, value);
   if (!(px > 0 && px <= 100))
-    throw theme::SettingError(name + " wants more than 0 and at most 100 pixels, or exact, not '" +
+    throw SettingError(name + " wants more than 0 and at most 100 pixels, or exact, not '" +
                        value + "'");
   return px;
 }
 
 double ParseOutlineWidth(const std::string& name, const std::string& value) {
-  const double width = theme::ParseNumber(name, value);
+  const double width = ParseNumber(name, value);
   if (!(width >= 0 && width <= 20))
-    throw theme::SettingError(name + " wants 0 to 20 pixels, not '" + value + "'");
+    throw SettingError(name + " wants 0 to 20 pixels, not '" + value + "'");
   return width;
 }
 
@@ -60,23 +60,23 @@ bool SetStylePart(Style& style, Page& page, const std::string& part, const std::
   } else if (part == "legend-title") {
     style.legendTitle = value;
   } else if (part == "outline") {
-    style.outline = theme::ParseColorText(name, value);
+    style.outline = ParseColorText(name, value);
   } else if (part == "outline-width") {
     style.outlineWidth = ParseOutlineWidth(name, value);
   } else if (part == "background") {
-    style.background = theme::ParseColorText(name, value);
+    style.background = ParseColorText(name, value);
   } else if (part == "borders") {
-    style.borders = theme::ParseWhole(name, value, 0, CVUMAMap::kMaxLevels - 1);
+    style.borders = ParseWhole(name, value, 0, CVUMAMap::kMaxLevels - 1);
   } else if (part == "labels") {
     style.labels = ParseLabels(name, value);
   } else if (part == "scale-bar") {
     style.scaleBar = ParseScaleBar(name, value);
   } else if (part == "width") {
-    page.width = theme::ParseWhole(name, value, 200, 20000);
+    page.width = ParseWhole(name, value, 200, 20000);
   } else if (part == "height") {
-    page.height = theme::ParseWhole(name, value, 100, 20000);
+    page.height = ParseWhole(name, value, 100, 20000);
   } else if (part == "dpi") {
-    page.dpi = theme::ParseWhole(name, value, 24, 1200);
+    page.dpi = ParseWhole(name, value, 24, 1200);
   } else if (part == "detail") {
     page.detail = ParseDetail(name, value);
   } else {
@@ -85,4 +85,4 @@ bool SetStylePart(Style& style, Page& page, const std::string& part, const std::
   return true;
 }
 
-}  // namespace vuma::render
+}  // namespace vuma::theme

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/render/page_layout.h"
-#include "vumamap/render/scene.h"
+#include "vumamap/theme/picture_style.h"
 
-namespace vuma::render {
+namespace vuma::theme {
 
 // Sets the part of a style or page named `part` from its text: title, subtitle, source,
 // legend-title (any text), outline and background (#RRGGBB), outline-width (0 to 20 pixels),
@@ -25,4 +24,4 @@ VUMAMAP_API bool SetStylePart(Style& style, Page& page, const std::string& part,
 // The part names SetStylePart takes, in that order.
 VUMAMAP_API const std::vector<std::string>& StylePartNames();
 
-}  // namespace vuma::render
+}  // namespace vuma::theme

@@ -1,5 +1,5 @@
 // A style's and a page's parts from text: what each part takes, what it refuses and why.
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,7 @@
 
 namespace {
 
-using namespace vuma::render;
-namespace theme = vuma::theme;
+using namespace vuma::theme;
 
 TEST(StyleText, SetsEachPartFromItsText) {
   Style style;
@@ -79,7 +78,7 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
     try {
       SetStylePart(style, page, c.part, c.value, "--");
       ADD_FAILURE() << "no error";
-    } catch (const theme::SettingError& e) {
+    } catch (const SettingError& e) {
       EXPECT_THAT(e.what(), testing::StartsWith(c.reason));
     }
   }
@@ -95,7 +94,7 @@ TEST(StyleText, LeavesOtherNamesToTheCaller) {
     bool known = false;
     try {
       known = SetStylePart(style, page, name, "x", "");
-    } catch (const theme::SettingError&) {
+    } catch (const SettingError&) {
       known = true;
     }
     EXPECT_TRUE(known) << name;

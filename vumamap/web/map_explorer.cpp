@@ -8,7 +8,7 @@
 #include "vumamap/theme/area_codes.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 #include "vumamap/theme/theme_text.h"
 #include "vumamap/web/internal/map_json.h"
 #include "vumamap/web/internal/scene_pieces.h"
@@ -27,7 +27,7 @@ Answer Error(int status, const std::string& reason) {
 bool IsViewPart(const std::string& name) { return name == "level" || name == "zoom"; }
 
 bool IsStylePart(const std::string& name) {
-  const std::vector<std::string>& names = render::StylePartNames();
+  const std::vector<std::string>& names = theme::StylePartNames();
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -147,7 +147,7 @@ Answer MapExplorer::Legend(const Params& params) {
     out["note"] = note;
     out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
     out["legendTitle"] = m_map.HasData() ? m_map.Legend().m_csTitle.ToUtf8() : std::string();
-    out["legend"] = m_map.HasData() ? internal::LegendJson(render::LegendRows(m_map.Legend(), m_map.Values()))
+    out["legend"] = m_map.HasData() ? internal::LegendJson(theme::LegendRows(m_map.Legend(), m_map.Values()))
                                     : json::array();
     out["view"] = internal::ViewJson(m_map.Map());
     return out;

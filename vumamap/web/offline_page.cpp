@@ -110,7 +110,7 @@ std::vector<int> IntervalCounts(const theme::Theme& theme) {
 }
 
 // The legends of the view for the choice, one per interval count, and its title.
-json ThemeJson(theme::ThematicMap& map, const Choice& choice, const render::Style& style) {
+json ThemeJson(theme::ThematicMap& map, const Choice& choice, const theme::Style& style) {
   json legends = json::array();
   std::string title;
   COLORREF outline = 0;
@@ -121,8 +121,8 @@ json ThemeJson(theme::ThematicMap& map, const Choice& choice, const render::Styl
     std::string note;
     if (map.HasData())
       note = theme::ThemeNote(map.Map().GetDrawLevel(), map.ApplyTheme(theme), "");
-    render::Style texts = style;  // the title and legend only: no labels of areas to place
-    texts.labels = render::LabelText::kNone;
+    theme::Style texts = style;  // the title and legend only: no labels of areas to place
+    texts.labels = theme::LabelText::kNone;
     texts.borders = -1;
     const render::Scene scene = render::BuildScene(map, {}, texts);
     title = scene.title;

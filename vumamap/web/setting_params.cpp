@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "vumamap/render/style_text.h"
+#include "vumamap/theme/style_text.h"
 #include "vumamap/theme/theme_text.h"
 
 namespace vuma::web {
@@ -25,8 +25,8 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
     if (!seen.insert(name).second) throw theme::SettingError("parameter '" + name + "' given twice");
     if (std::find(extra.begin(), extra.end(), name) != extra.end()) continue;
     if (theme::SetSettingPart(s.theme, s.view, name, value, "")) continue;
-    render::Page page;
-    if (IsPagePart(name) || !render::SetStylePart(s.style, page, name, value, ""))
+    theme::Page page;
+    if (IsPagePart(name) || !theme::SetStylePart(s.style, page, name, value, ""))
       throw theme::SettingError("unknown parameter '" + name + "'");
   }
   theme::CompleteTheme(s.theme, seen.count("intervals") > 0, seen.count("scheme") > 0, "");
@@ -35,7 +35,7 @@ Setting ParseSetting(const Params& params, const std::vector<std::string>& extra
 
 std::vector<std::string> ParamNames() {
   std::vector<std::string> names = theme::SettingPartNames();
-  for (const std::string& name : render::StylePartNames()) {
+  for (const std::string& name : theme::StylePartNames()) {
     if (!IsPagePart(name)) names.push_back(name);
   }
   return names;

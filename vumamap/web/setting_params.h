@@ -16,7 +16,7 @@ namespace vuma::web {
 struct Setting {
   theme::Theme theme;
   theme::View view;
-  render::Style style;  // what the page shows beyond the theme: texts, outline, borders, labels
+  theme::Style style;  // what the page shows beyond the theme: texts, outline, borders, labels
 };
 
 // A request's parameters in the order given, names and values decoded.
@@ -29,7 +29,7 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 VUMAMAP_API Setting ParseSetting(const Params& params, const std::vector<std::string>& extra);
 
 // The names ParseSetting takes: the theme's and view's (theme::SettingPartNames), then the
-// style's (render::StylePartNames) but for the page's size and detail, which are the
+// style's (theme::StylePartNames) but for the page's size and detail, which are the
 // browser's. The viewer's page reads them from the facts.
 VUMAMAP_API std::vector<std::string> ParamNames();
 

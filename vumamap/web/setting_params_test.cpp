@@ -42,7 +42,7 @@ TEST(ParseSetting, TakesWhatThePageShowsBeyondTheTheme) {
   EXPECT_EQ(s.style.outline, COLORREF{0x808080});
   EXPECT_EQ(s.style.outlineWidth, 0.5);
   EXPECT_EQ(s.style.borders, 1);
-  EXPECT_EQ(s.style.labels, vuma::render::LabelText::kValue);
+  EXPECT_EQ(s.style.labels, vuma::theme::LabelText::kValue);
 }
 
 TEST(ParseSetting, TakesEveryNameItListsAndNoOther) {

@@ -85,9 +85,9 @@ json ViewJson(CVUMAMap& map) {
           {"level", map.GetDrawLevel()}};
 }
 
-json LegendJson(const std::vector<render::LegendRow>& rows) {
+json LegendJson(const std::vector<theme::LegendRow>& rows) {
   json out = json::array();
-  for (const render::LegendRow& row : rows) {
+  for (const theme::LegendRow& row : rows) {
     json r = {{"color", theme::ColorHex(row.color)},
               {"range", row.range},
               {"count", row.count},
@@ -144,8 +144,8 @@ json ExtentJson(const std::vector<CMapOb*>& areas) {
   return {e.minX, e.minY, e.maxX, e.maxY};
 }
 
-render::Style ViewStyle(const render::Style& style, CVUMAMap& doc) {
-  render::Style s = style;
+theme::Style ViewStyle(const theme::Style& style, CVUMAMap& doc) {
+  theme::Style s = style;
   if (s.borders >= 0 &&
       (s.borders < doc.GetDrawRoot()->GetLevel() || s.borders >= doc.GetDrawLevel()))
     s.borders = -1;

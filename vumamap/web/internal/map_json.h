@@ -26,7 +26,7 @@ json FactsJson(theme::ThematicMap& map);
 // The current draw root (as codes, "" for the whole map, and its name) and draw level.
 json ViewJson(CVUMAMap& map);
 
-json LegendJson(const std::vector<render::LegendRow>& rows);
+json LegendJson(const std::vector<theme::LegendRow>& rows);
 
 // The cell, in drawing units, of `pixels` pixels along the longer side of the areas' extent;
 // 1 (no reduction) for pixels 0. Linear in the areas' points.
@@ -50,7 +50,7 @@ json ExtentJson(const std::vector<CMapOb*>& areas);
 // The style for the view applied now: its borders left out where they do not fit the view
 // (their level not above the draw level, or above the draw root), since a page moves
 // between views that a setting's borders fit and views they do not.
-render::Style ViewStyle(const render::Style& style, CVUMAMap& doc);
+theme::Style ViewStyle(const theme::Style& style, CVUMAMap& doc);
 
 // An area's rings as RingsJson gives them, or, for an area drawn by the areas below it, its
 // dissolved outline reduced to the cell.
