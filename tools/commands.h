@@ -1,7 +1,8 @@
 // The handlers of the host's commands, as the command table names them. Each loads its file
-// through the render component's thematic map, then draws, prints or writes; serve and html
-// go through the web component, import and join through the import component, and say what
-// to install when their component was left out (missing_commands.cpp).
+// through the theme component's thematic map, then prints or writes; render draws through the
+// render component, serve and html go through the web component, import and join through the
+// import component, and each says what to install when its component was left out
+// (missing_commands.cpp).
 #pragma once
 
 #include "tools/options.h"

@@ -8,10 +8,9 @@
 
 #include "tools/commands.h"
 #include "tools/host_files.h"
+#include "tools/render_parts.h"
 #include "tools/theme_notes.h"
 #include "vumamap/theme/area_codes.h"
-#include "vumamap/render/page_layout.h"
-#include "vumamap/render/scene.h"
 
 namespace vuma::cli {
 
@@ -37,11 +36,6 @@ double Number(const char* name, const std::string& text) {
   return value;
 }
 
-// The drawing coordinate nearest to v, held to the coordinates' range.
-LONG Nearest(double v) {
-  return static_cast<LONG>(std::lround(std::clamp(v, double(INT32_MIN), double(INT32_MAX))));
-}
-
 }  // namespace
 
 int RunHit(const Options& o) {
@@ -61,14 +55,12 @@ int RunHit(const Options& o) {
   CPoint pt(dx, dy);
   if (o.point == PointKind::kLonLat) pt = map.ToDrawingPoint(x, y);  // raises without a frame
   if (o.point == PointKind::kSvg) {
-    // The picture render draws with the same options, and the point under its page point.
-    const render::PageLayout layout =
-        render::LayoutPage(render::BuildScene(map, areas, o.style), o.page);
-    if (!layout.hasMap) {
+    const std::optional<CPoint> drawn = PicturePoint(map, areas, o, x, y);
+    if (!drawn) {
       std::printf("no area at %s %s\n", o.files[1].c_str(), o.files[2].c_str());
       return 0;
     }
-    pt = CPoint(Nearest(layout.map.DrawingX(x)), Nearest(layout.map.DrawingY(y)));
+    pt = *drawn;
   }
   int found = 0;
   for (CMapOb* area : areas) {

@@ -28,7 +28,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 #ifdef VUMAMAP_HAVE_IMPORT
 // A file of another format that GDAL opens says how to make one of ours of it. The check is
-// the host's: the render component loads only the library's own files and knows nothing of
+// the host's: the thematic map loads only the library's own files and knows nothing of
 // GDAL, and the command to run is this host's.
 void RefuseForeignFormat(const std::string& path) {
   if (IsOwnFile(path)) return;
@@ -43,63 +43,6 @@ void RefuseForeignFormat(const std::string& path) {
                 ".mdf --key COLUMN");
 }
 #endif
-// The platform's replace-on-close file as a picture's sink; a file not closed is discarded.
-// What a back end hands it piece by piece (an SVG area by area) goes to the file in blocks.
-class OutputFile : public render::OutputSink {
- public:
-  explicit OutputFile(const std::string& path) : m_path(path) {
-    CFileException error;
-    if (!m_file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
-      throw Failure(error.m_cause == CFileException::notRegularFile
-                        ? std::string(error.what())
-                        : "cannot create " + path + ": " + error.Reason(),
-                  ErrorKind::kCannotWrite);
-  }
-
-  void Write(const char* data, std::size_t size) override {
-    if (size < kBlock) {
-      m_pending.append(data, size);
-      if (m_pending.size() >= kBlock) WriteOut();
-      return;
-    }
-    WriteOut();
-    WriteThrough(data, size);
-  }
-
-  void Close() {
-    WriteOut();
-    try {
-      m_file.Close();
-    } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
-    }
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-
-  void WriteOut() {
-    WriteThrough(m_pending.data(), m_pending.size());
-    m_pending.clear();
-  }
-
-  void WriteThrough(const char* data, std::size_t size) {
-    try {
-      while (size > 0) {
-        const auto chunk = static_cast<UINT>(std::min<std::size_t>(size, 1u << 30));
-        m_file.Write(data, chunk);
-        data += chunk;
-        size -= chunk;
-      }
-    } catch (const CFileException& e) {
-      throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
-    }
-  }
-
-  std::string m_path;
-  CFile m_file;
-  std::string m_pending;
-};
 
 }  // namespace
 
@@ -125,18 +68,50 @@ void RefuseToOverwrite(const std::string& output, const std::vector<std::string>
   }
 }
 
-render::PictureFormat OutputFormat(const std::string& path) {
-  const auto format = render::PictureFormatOf(path);
-  if (!format)
-    throw UsageError("-o wants a file name ending in .svg, .png or .pdf, not '" + path + "'");
-  return *format;
+OutputFile::OutputFile(const std::string& path) : m_path(path) {
+  CFileException error;
+  if (!m_file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error))
+    throw Failure(error.m_cause == CFileException::notRegularFile
+                      ? std::string(error.what())
+                      : "cannot create " + path + ": " + error.Reason(),
+                  ErrorKind::kCannotWrite);
 }
 
-void WritePicture(const std::string& path, render::PictureFormat format,
-                  const render::Scene& scene, const render::PageLayout& layout, double dpi) {
-  OutputFile file(path);
-  render::RenderPicture(scene, layout, format, dpi, file);
-  file.Close();
+void OutputFile::Write(const char* data, std::size_t size) {
+  if (size < kBlock) {
+    m_pending.append(data, size);
+    if (m_pending.size() >= kBlock) WriteOut();
+    return;
+  }
+  WriteOut();
+  WriteThrough(data, size);
+}
+
+void OutputFile::Close() {
+  WriteOut();
+  try {
+    m_file.Close();
+  } catch (const CFileException& e) {
+    throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
+  }
+}
+
+void OutputFile::WriteOut() {
+  WriteThrough(m_pending.data(), m_pending.size());
+  m_pending.clear();
+}
+
+void OutputFile::WriteThrough(const char* data, std::size_t size) {
+  try {
+    while (size > 0) {
+      const auto chunk = static_cast<UINT>(std::min<std::size_t>(size, 1u << 30));
+      m_file.Write(data, chunk);
+      data += chunk;
+      size -= chunk;
+    }
+  } catch (const CFileException& e) {
+    throw Failure("cannot write " + m_path + ": " + e.Reason(), ErrorKind::kCannotWrite);
+  }
 }
 
 void WriteText(const std::string& path, const std::string& text) {

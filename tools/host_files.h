@@ -1,12 +1,12 @@
 // The host's files: an input must be a readable file, an output is written whole (to a
-// temporary file renamed into place) and never over an input, a picture's format follows its
-// name, and a load through the thematic map that Ctrl-C interrupted says so.
+// temporary file renamed into place) and never over an input, and a load through the
+// thematic map that Ctrl-C interrupted says so.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "vumamap/render/picture.h"
+#include "vumamap/platform/file.h"
 #include "vumamap/theme/thematic_map.h"
 #include "vumamap/util/error.h"
 
@@ -29,12 +29,24 @@ void RequireReadable(const std::string& path);
 // Raises Failure when the output is one of the inputs (the same file, by any path).
 void RefuseToOverwrite(const std::string& output, const std::vector<std::string>& inputs);
 
-// The picture format the output's name asks for; UsageError for another extension.
-render::PictureFormat OutputFormat(const std::string& path);
+// An output file written whole: it replaces the file of its name only when closed, and is
+// discarded when not. What is written piece by piece (an SVG area by area) goes to the file in
+// blocks. Raises Failure (kCannotWrite) with the system's reason.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path);
+  void Write(const char* data, std::size_t size);
+  void Close();
 
-// Writes the picture as the back end makes it, replacing the file only once it is complete.
-void WritePicture(const std::string& path, render::PictureFormat format,
-                  const render::Scene& scene, const render::PageLayout& layout, double dpi);
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  void WriteOut();
+  void WriteThrough(const char* data, std::size_t size);
+
+  std::string m_path;
+  CFile m_file;
+  std::string m_pending;
+};
 
 // Writes the text whole, replacing the file only once it is complete.
 void WriteText(const std::string& path, const std::string& text);

@@ -6,7 +6,7 @@
 #include "tools/theme_notes.h"
 #include "vumamap/theme/number_text.h"
 #include "vumamap/theme/color_text.h"
-#include "vumamap/render/scene.h"
+#include "vumamap/theme/legend_rows.h"
 
 namespace vuma::cli {
 

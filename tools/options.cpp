@@ -13,12 +13,12 @@ namespace vuma::cli {
 
 namespace {
 
-// A theme or view option: the render component parses the part named after it.
+// A theme or view option: the theme component parses the part named after it.
 void StorePart(Options& o, const std::string& option, const std::string& value) {
   theme::SetSettingPart(o.theme, o.view, option.substr(2), value, "--");
 }
 
-// A style or page option: the render component parses it too.
+// A style or page option: the theme component parses it too.
 void StoreStyle(Options& o, const std::string& option, const std::string& value) {
   theme::SetStylePart(o.style, o.page, option.substr(2), value, "--");
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vumamap/render/page_layout.h"
+#include "vumamap/theme/picture_style.h"
+#include "vumamap/theme/thematic_map.h"
 #include "vumamap/util/error.h"
 
 namespace vuma::cli {

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "tools/commands.h"
-#include "tools/host_files.h"
+#include "tools/render_parts.h"
 #include "vumamap/theme/color_text.h"
-#include "vumamap/render/page_layout.h"
 #include "vumamap/theme/palettes.h"
 
 namespace vuma::cli {
@@ -14,9 +13,7 @@ namespace vuma::cli {
 int RunPalettes(const Options& o) {
   const int classes = o.theme.intervals;
   if (!o.output.empty()) {
-    const render::PictureFormat format = OutputFormat(o.output);
-    WritePicture(o.output, format, render::Scene{}, render::LayoutSwatchSheet(classes, o.page),
-                 o.page.dpi);
+    WriteSwatchSheet(o);
     std::printf("%s\n", o.output.c_str());
     return 0;
   }

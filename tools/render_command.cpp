@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "tools/commands.h"
-#include "tools/host_files.h"
 #include "tools/host_ui.h"
+#include "tools/picture_files.h"
 #include "tools/theme_notes.h"
 #include "vumamap/render/page_layout.h"
 #include "vumamap/render/scene.h"

@@ -1,4 +1,4 @@
-// Notes about a theme: the render component words them, the terminal shows them.
+// Notes about a theme: the theme component words them, the terminal shows them.
 #include "tools/theme_notes.h"
 
 #include <string>

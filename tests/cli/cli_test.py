@@ -4,6 +4,7 @@
 usage: cli_test.py PATH/TO/vumamap PATH/TO/examples/nc
 """
 
+import functools
 import os
 import pty
 import select
@@ -28,6 +29,52 @@ SAMPLE = None
 def run(*args, stdin=None, timeout=120):
     return subprocess.run([VUMAMAP, *args], capture_output=True, text=True, stdin=stdin,
                           timeout=timeout)
+
+
+# The component a command line needs beyond the theme component, or None.
+def component_of(args):
+    if not args:
+        return None
+    command = args[0]
+    if command == "render" or (command == "palettes" and ("-o" in args or "--output" in args)):
+        return "render"
+    if command == "hit" and "--svg" in args:
+        return "render"
+    if command in ("html", "serve"):
+        return "web"
+    if command in ("import", "join"):
+        return "import"
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def built(component):
+    """Whether the host was built with the component: a command of one it left out says so
+    before it reads anything."""
+    probes = {"render": ("render", "none.mdf", "-o", "x.svg"),
+              "web": ("html", "none.mdf", "-o", "x.html"),
+              "import": ("import", "-o", "x.map", "none.geojson")}
+    return "left out" not in run(*probes[component]).stderr
+
+
+def skip_unless_runs(case, args):
+    """Skips the test (or the subtest it is in) when the command line needs a component the
+    host was built without."""
+    component = component_of(args)
+    if component and not built(component):
+        case.skipTest(f"built without the {component} component")
+
+
+def needs(component):
+    """A test that runs only when the host was built with the component."""
+    def wrap(test):
+        @functools.wraps(test)
+        def run_test(self, *args, **kwargs):
+            if not built(component):
+                self.skipTest(f"built without the {component} component")
+            return test(self, *args, **kwargs)
+        return run_test
+    return wrap
 
 
 def write_big_map(path, units=400, points=5000):
@@ -137,6 +184,7 @@ class RenderTest(Workspace):
         self.assertEqual(r.stdout.strip(), out)
         return ET.parse(out).getroot()
 
+    @needs("render")
     def test_every_county_is_filled_with_the_colour_of_its_interval(self):
         options = ("--var", "BIR74", "--intervals", "5", "--scheme", "3")
         root = self.render(*options)
@@ -159,6 +207,7 @@ class RenderTest(Workspace):
                     expected = row["color"]
             self.assertEqual(p.get("fill"), expected, tooltip)
 
+    @needs("render")
     def test_title_legend_and_no_data_entry(self):
         root = self.render("--var", "SID79", "--var2", "BIR79", "--calc", "ratio",
                            "--method", "jenks", "--intervals", "4")
@@ -186,6 +235,7 @@ class RenderTest(Workspace):
         self.assertEqual(alamance[0].get("fill"), "#d3d3d3")
         self.assertIn("<no data>", alamance[0].find(f"{SVG}title").text)
 
+    @needs("render")
     def test_user_bounds_and_colours(self):
         # Two breaks make three intervals; the lowest starts at the smallest value.
         options = ("--var", "BIR74", "--method", "bounds", "--bounds", "1000,5000")
@@ -220,6 +270,7 @@ class RenderTest(Workspace):
         self.assertEqual([r["color"] for r in reversed_], colours[::-1])
         self.assertEqual([r["count"] for r in reversed_], [r["count"] for r in plain])
 
+    @needs("render")
     def test_a_level_without_values_says_where_they_are(self):
         out = self.path("state.svg")
         r = run("render", self.mdf, "-o", out, "--level", "1")
@@ -237,6 +288,7 @@ class RenderTest(Workspace):
                   for p in root.findall(f".//{SVG}path[@class='area']")]
         self.assertEqual(titles, ["North Carolina SIDS: <no data>"])
 
+    @needs("render")
     def test_fewer_distinct_values_than_intervals(self):
         with open(self.mdf, encoding="utf-8") as f:
             lines = f.read().split("\n")
@@ -286,10 +338,12 @@ class RenderTest(Workspace):
         info = run("info", self.mdf, "-q")
         self.assertIn("variable 1\tBIR74\tdecimals 0\tmissing 2\n", info.stdout)
 
+    @needs("render")
     def test_zoom_and_level(self):
         root = self.render("--zoom", "37", "--level", "1")
         self.assertEqual(len(root.findall(f".//{SVG}path[@class='area']")), 1)
 
+    @needs("render")
     def test_detail_keeps_points_of_the_map_and_exact_keeps_them_all(self):
         def points(root):
             return [pt for p in root.findall(f".//{SVG}path[@class='area']")
@@ -306,6 +360,7 @@ class RenderTest(Workspace):
         self.assertEqual(r.returncode, 2)
         self.assertIn("--detail wants more than 0", r.stderr)
 
+    @needs("render")
     def test_a_map_file_alone_is_drawn_as_outlines(self):
         out = self.path("map.svg")
         r = run("render", self.map, "-o", out)
@@ -314,6 +369,7 @@ class RenderTest(Workspace):
         self.assertEqual(len(paths), 100)
         self.assertTrue(all(p.get("fill") == "none" for p in paths))
 
+    @needs("render")
     def test_the_map_is_upright_and_wider_than_tall(self):
         root = self.render("--var", "BIR74")
         xs, ys = [], []
@@ -334,6 +390,7 @@ class RenderTest(Workspace):
         self.assertLess(names["Cherokee"][0], names["Dare"][0])
         self.assertGreater(names["Ashe"][1], names["Brunswick"][1])
 
+    @needs("render")
     def test_an_existing_output_is_replaced_and_inputs_are_never_written(self):
         out = self.path("out.svg")
         with open(out, "w") as f:
@@ -430,6 +487,7 @@ class PictureTest(Workspace):
         self.assertEqual(r.returncode, 0, r.stderr)
         return out
 
+    @needs("render")
     def test_png_pdf_and_svg_share_the_page_and_the_colours(self):
         root = ET.parse(self.render("m.svg", *self.THEME)).getroot()
         width, height = float(root.get("width")), float(root.get("height"))
@@ -458,6 +516,7 @@ class PictureTest(Workspace):
             self.assertIn(fill, legend)
             self.assertEqual(pixels[int(y)][int(x)], fill, (x, y))
 
+    @needs("render")
     def test_texts_outline_and_colours_of_the_style_options(self):
         root = ET.parse(self.render(
             "s.svg", "--var", "BIR74", "--title", "Births, 1974-78", "--subtitle", "By county",
@@ -478,6 +537,7 @@ class PictureTest(Workspace):
         self.assertGreater(y["source"], y["heading"])
         self.assertLess(y["source"], float(root.get("height")))
 
+    @needs("render")
     def test_a_title_that_is_not_utf8_still_gives_well_formed_pictures(self):
         title = os.fsdecode(b"Births \xff\xfe <1974>")
         root = ET.parse(self.render("t.svg", "--title", title)).getroot()
@@ -487,6 +547,7 @@ class PictureTest(Workspace):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertEqual(r.stderr, "")
 
+    @needs("render")
     def test_a_diverging_palette_centred_on_zero(self):
         options = ("--var", "SID79", "--var2", "SID74", "--calc", "difference", "--palette",
                    "RdBu", "--center", "0", "--intervals", "4", "--method", "widths")
@@ -548,6 +609,7 @@ class PictureTest(Workspace):
         r = run("legend", self.mdf, "--method", "counts", "--sd-step", "2")
         self.assertIn("--sd-step needs --method stddev", r.stderr)
 
+    @needs("render")
     def test_the_palettes_listed_and_drawn(self):
         r = run("palettes")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -568,6 +630,7 @@ class PictureTest(Workspace):
         self.assertEqual([len(e.findall(f"{SVG}rect")) for e in entries], [7] * 40)
 
 
+    @needs("render")
     def test_the_scale_bar_is_drawn_alike_in_svg_and_pdf(self):
         root = ET.parse(self.render("b.svg", *self.THEME, "--scale-bar", "mi")).getroot()
         ns = {"s": "http://www.w3.org/2000/svg"}
@@ -634,6 +697,7 @@ class UsageTest(Workspace):
         ]
         for args in cases:
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = run(*args)
                 self.assertEqual(r.returncode, 2, r.stderr)
                 if args:
@@ -641,6 +705,7 @@ class UsageTest(Workspace):
                     self.assertRegex(r.stderr.strip().split("\n")[-1],
                                      r"^vumamap( \w+)?: .+ \(see 'vumamap ([a-z]+ )?--help'\)$")
 
+    @needs("render")
     def test_the_reason_names_what_is_wrong(self):
         cases = [
             (("--method", "bounds", "--bounds", "5000,1000"),
@@ -663,6 +728,33 @@ class UsageTest(Workspace):
         help_text = run("render", "--help").stdout
         self.assertIn("n-1", help_text)
 
+    def test_a_command_of_a_component_left_out_says_what_to_install(self):
+        render = "libcairo2-dev libpango1.0-dev libgeos-dev"
+        web = "libcpp-httplib-dev nlohmann-json3-dev"
+        if not built("render"):
+            web = render + " " + web
+        cases = [
+            ("render", ("render", self.mdf, "-o", self.path("x.svg")), "render", render),
+            ("palettes -o", ("palettes", "-o", self.path("sheet.png")), "render", render),
+            ("hit --svg", ("hit", self.mdf, "500", "400", "--svg"), "render", render),
+            ("html", ("html", self.mdf, "-o", self.path("x.html")), "web", web),
+            ("serve", ("serve", self.mdf, "--port", "0"), "web", web),
+            ("import", ("import", self.path("x.geojson"), "-o", self.path("x.map")), "import",
+             "libgdal-dev libgeos-dev"),
+            ("join", ("join", self.map, self.path("x.csv"), "-o", self.path("x.mdf"), "--key",
+                      "FIPS"), "import", "libgdal-dev libgeos-dev"),
+        ]
+        for what, args, component, packages in cases:
+            with self.subTest(what):
+                if built(component):
+                    self.skipTest(f"built with the {component} component")
+                r = run(*args, stdin=subprocess.DEVNULL)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr, f"vumamap: {what} needs the {component} component, "
+                                 "which this build of vumamap left out: install the Debian "
+                                 f"packages {packages} and build it again\n")
+                self.assertEqual(sorted(os.listdir(self.dir)), ["nc.map", "nc.mdf"])
+
     def test_help_and_version(self):
         for cmd in ("render", "legend", "info", "compile", "tree", "hit", "palettes"):
             with self.subTest(cmd=cmd):
@@ -673,12 +765,14 @@ class UsageTest(Workspace):
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout, r"^vumamap \d+\.\d+\.\d+\n$")
 
+    @needs("render")
     def test_a_missing_data_file_exits_1_with_the_reason(self):
         r = run("render", self.path("missing.mdf"), "-o", self.path("x.svg"))
         self.assertEqual(r.returncode, 1)
         self.assertIn("missing.mdf", r.stderr)
         self.assertFalse(os.path.exists(self.path("x.svg")))
 
+    @needs("render")
     def test_a_damaged_compiled_map_exits_1_and_says_which(self):
         mpc = self.path("nc.mpc")
         self.assertEqual(run("compile", self.map).returncode, 0)
@@ -695,6 +789,7 @@ class UsageTest(Workspace):
         self.assertEqual(r.returncode, 1)
         self.assertIn("the compiled map file it names is damaged", r.stderr)
 
+    @needs("render")
     def test_a_data_file_whose_map_is_missing_exits_1(self):
         os.remove(self.map)
         r = run("render", self.mdf, "-o", self.path("x.svg"))
@@ -740,6 +835,7 @@ class UsageTest(Workspace):
         for args in (("legend", self.mdf), ("render", self.path("broken.map"), "-o",
                                              self.path("x.svg"))):
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = run(*args, "--quiet")
                 self.assertEqual(r.returncode, 1)
                 self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
@@ -782,6 +878,7 @@ class QuestionTest(Workspace):
         with open(self.mdf, "w", encoding="utf-8") as f:
             f.write(text.replace(old, new))
 
+    @needs("render")
     def test_questions_are_answered_yes_without_a_terminal(self):
         self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
         self.edit_mdf("37\t1\tAlamance", "37\t999\tNowhere")
@@ -805,6 +902,7 @@ class QuestionTest(Workspace):
                 answered[0] += 1
         return on_terminal(args, react)
 
+    @needs("render")
     def test_a_question_is_asked_on_a_terminal(self):
         self.edit_mdf("Version=Tamlo 7.0", "Version=Lumaro 9")
         render = ("render", self.mdf, "-o", self.path("x.svg"))
@@ -825,6 +923,7 @@ class QuestionTest(Workspace):
         self.assertTrue(last.endswith("nc.mdf not loaded: Area in .MDF not found in map file: "
                                       "Name  =  Nowhere; AreaCodes  =  37 / 999"), out)
 
+    @needs("render")
     def test_a_map_load_shows_progress_on_a_terminal(self):
         code, out = self.run_on_terminal("render", self.map, "-o", self.path("x.svg"))
         self.assertEqual(code, 0, out)
@@ -885,6 +984,7 @@ class SignalTest(Workspace):
                 with open(self.path("out.mpc")) as f:
                     self.assertEqual(f.read(), "earlier")
 
+    @needs("import")
     def test_a_signal_while_a_join_writes_leaves_no_scratch_folder(self):
         table = self.path("t.csv")
         with open(table, "w") as f:
@@ -931,6 +1031,7 @@ class SignalTest(Workspace):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(temporary_files(self.dir), [])
 
+    @needs("render")
     def test_ctrl_c_during_a_load_cancels_it(self):
         # On a terminal, so that the progress bar shows how far the load is. The host is
         # stopped at its first bar; unless everything it wrote by then says 100%, the load is
@@ -985,6 +1086,7 @@ class HostileInputTest(Workspace):
         ]
         for args, reason in cases:
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = run(*args, timeout=30)
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertIn(reason, r.stderr.strip().split("\n")[-1])
@@ -1004,6 +1106,7 @@ class HostileInputTest(Workspace):
                      ("render", self.mdf, "-o", self.path("x.svg"), "--quiet"),
                      ("info", self.map)):
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = run(*args)
                 self.assertLess(len(r.stderr), 4000, r.stderr[:4000])
                 self.assertIn("mmm...mmm", r.stderr)
@@ -1022,12 +1125,14 @@ class HostileInputTest(Workspace):
         ]
         for args, reason in cases:
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = subprocess.run([VUMAMAP, *args], capture_output=True, text=True,
                                    preexec_fn=limit, timeout=60)
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertIn(reason, r.stderr)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["nc.map", "nc.mdf"])
 
+    @needs("render")
     def test_a_write_protected_output_is_not_replaced(self):
         # As a user other than root, for whom write protection holds.
         as_user = {"user": 65534, "group": 65534, "extra_groups": []} if os.geteuid() == 0 else {}
@@ -1101,6 +1206,7 @@ class FileCommandsTest(Workspace):
         self.assertIn("N=Alamance", lines)
         self.assertEqual(lines[-2:], ["[EOF]", ""])
 
+    @needs("render")
     def test_hit_agrees_with_the_drawn_outlines(self):
         out = self.path("map.svg")
         self.assertEqual(run("render", self.map, "-o", out).returncode, 0)
@@ -1126,10 +1232,6 @@ class FileCommandsTest(Workspace):
         self.assertGreater(checked, 10)
         r = run("hit", self.map, "-100", "100")
         self.assertEqual(r.stdout.strip(), "no area at -100 100")
-
-
-def has_import():
-    return "left out" not in run("import", "-o", "x.map", "none.geojson").stderr
 
 
 def write_counties(path, features=None):
@@ -1158,7 +1260,7 @@ def write_counties(path, features=None):
 class ImportTest(Workspace):
     def setUp(self):
         super().setUp()
-        if not has_import():
+        if not built("import"):
             self.skipTest("built without the import component")
         self.source = self.path("counties.geojson")
         write_counties(self.source)
@@ -1429,6 +1531,7 @@ class CartographyTest(Workspace):
         r = run("hit", self.map, "--lonlat", "-70", "35", "-q")
         self.assertEqual(r.stdout.strip(), "no area at -70 35")
 
+    @needs("render")
     def test_a_data_files_compiled_map_is_read_with_map_coordinates_when_needed(self):
         # A data file loads its compiled map without them once the compiled map is the newer;
         # a re-projection or a point by longitude and latitude reads them.
@@ -1446,6 +1549,7 @@ class CartographyTest(Workspace):
         self.assertEqual(r.returncode, 0, r.stderr)
         return ET.parse(out).getroot()
 
+    @needs("render")
     def test_an_upper_level_is_drawn_by_its_outline_without_the_county_borders(self):
         counties = areas_of(self.render())
         owners = {}
@@ -1463,6 +1567,7 @@ class CartographyTest(Workspace):
         for x, y in inner:
             self.assertGreater(min(edge_distance(ring, x, y) for ring in rings), 0.5, (x, y))
 
+    @needs("render")
     def test_borders_draw_the_state_once_and_thicker_over_the_counties(self):
         root = self.render("--borders", "1")
         self.assertEqual(len(areas_of(root)), 100)
@@ -1476,6 +1581,7 @@ class CartographyTest(Workspace):
         self.assertEqual(r.returncode, 2, r.stderr)
         self.assertIn("the level must be from 0 to 1", r.stderr)
 
+    @needs("render")
     def test_a_zoom_fills_the_picture_with_its_area(self):
         width = 1000
         whole = self.render()
@@ -1495,6 +1601,7 @@ class CartographyTest(Workspace):
         before_width = max(x for x, _ in before) - min(x for x, _ in before)
         self.assertGreater(max(xs) - min(xs), 5 * before_width)
 
+    @needs("render")
     def test_a_zoom_across_the_180th_meridian_keeps_the_islands_side_by_side(self):
         islands = self.path("islands.map")
         with open(islands, "w", encoding="utf-8") as f:
@@ -1514,6 +1621,7 @@ class CartographyTest(Workspace):
                 self.assertLess(west[1], east[0])
                 self.assertLess(east[0] - west[1], west[1] - west[0])
 
+    @needs("render")
     def test_labels_name_the_areas_they_fit_in(self):
         root = self.render("--labels", "--width", "1400")
         labels = [t.text for t in root.iter(f"{SVG}text") if t.get("class") == "label"]
@@ -1526,6 +1634,7 @@ class CartographyTest(Workspace):
             r = run("render", self.map, "-o", self.path("x.svg"), *args, "-q")
             self.assertEqual(r.returncode, 2, r.stderr)
 
+    @needs("render")
     def test_hit_at_the_centre_of_a_county_in_the_picture_names_it(self):
         for options in ((), ("--zoom", "37", "--refit", "--width", "700")):
             with self.subTest(options=options):
@@ -1595,7 +1704,7 @@ WORLD = [
 class ProjectionTest(Workspace):
     def setUp(self):
         super().setUp()
-        if not has_import():
+        if not built("import"):
             self.skipTest("built without the import component")
 
     def import_map(self, source, name, *options):
@@ -1713,6 +1822,7 @@ class ProjectionTest(Workspace):
                               "is not a projected coordinate system"),
                              ((projected, "--project", "EPSG:5070"), "(LongLat=No)")):
             with self.subTest(args=args):
+                skip_unless_runs(self, args)
                 r = run("render", *args, "-o", self.path("x.svg"))
                 self.assertNotEqual(r.returncode, 0)
                 self.assertIn(reason, r.stderr)
@@ -1722,7 +1832,7 @@ class ProjectionTest(Workspace):
 class InsetTest(Workspace):
     def setUp(self):
         super().setUp()
-        if not has_import():
+        if not built("import"):
             self.skipTest("built without the import component")
         def box(x0, y0, x1, y1):
             return {"type": "Polygon",

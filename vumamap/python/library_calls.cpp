@@ -17,7 +17,7 @@ namespace {
 py::handle g_loadError;  // held for the life of the process
 py::handle g_libraryWarning;
 
-// The messages' text on one line, as the render component words a reason.
+// The messages' text on one line, as the theme component words a reason.
 std::string OneLineText(const std::string& text) { return theme::OneLine(CString(text)); }
 
 // A library exception's reason for the file, as the command line words it.

@@ -111,7 +111,7 @@ struct View {
   bool mapCoordinates = false;
 };
 
-// The core's test of a file's extension, by the name the render component's hosts use.
+// The core's test of a file's extension, by the name the theme component's hosts use.
 using vuma::HasExtension;
 
 class MapProjection;

@@ -2,6 +2,7 @@
 // the area's north at the top, an area across the 180th meridian comes out whole, map
 // coordinates are forward-projected as the drawing coordinates were made, and a compiled map
 // loaded without map coordinates says what it cannot do.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -244,6 +245,7 @@ TEST_F(SampleView, ADataFilesMapIsGivenItsMapCoordinatesWhenAViewNeedsThem) {
 // A projected map places longitudes and latitudes through the coordinate system its import
 // kept beside it, and refuses them without one.
 TEST(ProjectedMapView, PlacesALongitudeAndLatitudeThroughItsCoordinateSystem) {
+  if (!vuma::theme::ProjectionAvailable()) GTEST_SKIP() << "built without PROJ";
   vumatest::TempDir dir;
   vumatest::BoxRecorder boxes;
   const vuma::theme::MapProjection system("EPSG:32119");  // North Carolina, metres
@@ -284,6 +286,41 @@ TEST(ProjectedMapView, PlacesALongitudeAndLatitudeThroughItsCoordinateSystem) {
   dir.Write("nc.prj", "+proj=nonsense\n");
   ThematicMap damaged;
   EXPECT_THROW(damaged.Load(path, true, 1), LoadError);
+}
+
+// Built without PROJ, a projected map still loads and draws; what needs its coordinate
+// system, and projecting a map, say what to install.
+TEST(ProjectedMapView, WithoutProjWhatNeedsAProjectionNamesThePackage) {
+  if (vuma::theme::ProjectionAvailable()) GTEST_SKIP() << "built with PROJ";
+  vumatest::TempDir dir;
+  vumatest::BoxRecorder boxes;
+  const std::string map = dir.Write(
+      "nc.map", "[Map]\nMapName=NC\nLongLat=No\n\n[AreaLevels]\nName=County\n\n"
+                "[GeoUnit]\nName=Wake\nAreaStructure=1\n\n[Polygon]\n"
+                "0 0\n0 1000\n1000 1000\n1000 0\n");
+  dir.Write("nc.prj", "EPSG:32119\n");
+  ThematicMap projected;
+  projected.Load(map, true, 1);
+  EXPECT_EQ(projected.ApplyView(View()).size(), 1u);
+  try {
+    projected.ToDrawingPoint(-78.64, 35.78);
+    ADD_FAILURE() << "placed a longitude and latitude without PROJ";
+  } catch (const LoadError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr(dir.Path("nc.prj")));
+    EXPECT_THAT(e.what(), testing::HasSubstr("install the Debian package libproj-dev"));
+  }
+  ThematicMap world;
+  world.Load(dir.Write("w.map", "[Map]\nMapName=W\nLongLat=Yes\n\n[AreaLevels]\nName=A\n\n"
+                                "[GeoUnit]\nName=A\nAreaStructure=1\n\n[Polygon]\n"
+                                "0 0\n0 10\n10 10\n10 0\n"),
+             true, 1);
+  try {
+    world.Project("+proj=robin");
+    ADD_FAILURE() << "projected without PROJ";
+  } catch (const vuma::theme::SettingError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("projecting into '+proj=robin' needs PROJ"));
+    EXPECT_THAT(e.what(), testing::HasSubstr("libproj-dev"));
+  }
 }
 
 // Two islands on either side of the 180th meridian, in a group, and a third far away.

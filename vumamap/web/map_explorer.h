@@ -7,7 +7,7 @@
 //
 // The library may be used from one thread at a time per document, so every answer holds the
 // explorer's lock while it uses the document: answers may be asked for from any number of
-// threads, and they are computed one after another. Calls the render component and the
+// threads, and they are computed one after another. Calls the theme and render components and the
 // library.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The viewer's page as one self-contained HTML file: the page's style sheet and script
 // inline, and the scenes the page can show without a server precomputed by the library.
-// Calls the render component and the library.
+// Calls the theme and render components and the library.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // A setting (theme, view and style) as the parameters of a request: the names are those of
 // the command line's options without their dashes (ParamNames), each at most once. Calls the
-// render component only.
+// theme component only.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,7 @@
 // The JSON of what the viewer shows, shared by the server's answers and the offline page:
 // the facts of a loaded document, the view, legend rows, and the areas of a scene with their
 // rings reduced to a screen's resolution. Internal to the web component: its public headers
-// hand out JSON text only. Calls the render component and the library.
+// hand out JSON text only. Calls the theme and render components and the library.
 #pragma once
 
 #include <nlohmann/json.hpp>
