@@ -1886,6 +1886,28 @@ class InsetTest(Workspace):
                     self.assertEqual(r.returncode, 0, r.stderr)
                     self.assertEqual(r.stdout.split("\t")[1].strip(), name, r.stdout)
 
+    def test_the_scale_bar_hides_no_inset(self):
+        for options in (("--layout", "us"), ("--inset", "02@0,0.5,0.4;15@0.4,0.8,0.2")):
+            with self.subTest(options=options):
+                out = self.path("us.svg")
+                r = run("render", self.us, "-o", out, "--level", "2", "--scale-bar", *options)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                root = ET.parse(out).getroot()
+                bar = root.find(f".//{SVG}g[@class='scale-bar']/{SVG}rect")
+                bx, by = float(bar.get("x")), float(bar.get("y"))
+                bw, bh = float(bar.get("width")), float(bar.get("height"))
+                page, _ = map_transform(root)
+                frames = [p for g in root.iter(f"{SVG}g")
+                          if g.get("class") == "borders" and g.get("stroke") == "#999999"
+                          for p in g.findall(f"{SVG}path")]
+                self.assertEqual(len(frames), 2)
+                for frame in frames:
+                    corners = [page(x, y) for x, y in parse_path(frame.get("d"))[0]]
+                    x0, x1 = min(x for x, _ in corners), max(x for x, _ in corners)
+                    y0, y1 = min(y for _, y in corners), max(y for _, y in corners)
+                    self.assertFalse(bx < x1 and x0 < bx + bw and by < y1 and y0 < by + bh,
+                                     (bx, by, bw, bh, x0, y0, x1, y1))
+
     def test_an_inset_of_no_area_is_refused(self):
         r = run("render", self.us, "-o", self.path("x.svg"), "--inset", "99@0,0,0.5")
         self.assertNotEqual(r.returncode, 0)

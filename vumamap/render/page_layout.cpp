@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "vumamap/render/internal/map_cover.h"
 #include "vumamap/render/internal/pango_text.h"
 #include "vumamap/render/labels.h"
 #include "vumamap/theme/palettes.h"
@@ -243,9 +244,9 @@ std::vector<TextBlock> LayoutLabels(TextShaper& shaper, const Scene& scene, cons
   return blocks;
 }
 
-// The scale bar of the longest round length at most kBarShare of the map wide, in its
-// bottom left corner.
-ScaleBarFrame LayoutScaleBar(TextShaper& shaper, const ScaleBarFacts& facts, const MapFrame& map) {
+// The scale bar of the longest round length at most kBarShare of the map wide, its backing's
+// top left corner at (0, 0).
+ScaleBarFrame BuildScaleBar(TextShaper& shaper, const ScaleBarFacts& facts, const MapFrame& map) {
   const double unitKm = facts.unit == theme::DistanceUnit::kMile ? kKilometresPerMile : 1.0;
   const double unitsPerPixel = facts.kmPerUnit / map.scale / unitKm;
   ScaleBarFrame f;
@@ -254,10 +255,129 @@ ScaleBarFrame LayoutScaleBar(TextShaper& shaper, const ScaleBarFacts& facts, con
   f.text = shaper.Wrap(LengthText(f.length, facts.unit), kScaleFont, kTextColor, 0, 0, 0);
   const double width = std::max(barWidth, f.text.box.width) + 2 * kBarPadding;
   const double height = f.text.box.height + kBarTextGap + kBarHeight + 2 * kBarPadding;
-  f.backing = {map.box.x + kBarInset, map.box.Bottom() - kBarInset - height, width, height};
-  Offset(f.text, f.backing.x + kBarPadding, f.backing.y + kBarPadding);
-  f.bar = {f.backing.x + kBarPadding, f.text.box.Bottom() + kBarTextGap, barWidth, kBarHeight};
+  f.backing = {0, 0, width, height};
+  Offset(f.text, kBarPadding, kBarPadding);
+  f.bar = {kBarPadding, f.text.box.Bottom() + kBarTextGap, barWidth, kBarHeight};
   return f;
+}
+
+void Offset(ScaleBarFrame& f, double dx, double dy) {
+  Offset(f.backing, dx, dy);
+  Offset(f.bar, dx, dy);
+  Offset(f.text, dx, dy);
+}
+
+// The bar moved into the first bottom corner of the map (left, then right) where it hides no
+// area and no inset; false, and the bar left where it was, when neither is clear.
+bool PlaceInCorner(const Scene& scene, const MapFrame& map, ScaleBarFrame& bar) {
+  const double y = map.box.Bottom() - kBarInset - bar.backing.height;
+  for (const double x : {map.box.x + kBarInset, map.box.Right() - kBarInset - bar.backing.width}) {
+    const Rect place{x, y, bar.backing.width, bar.backing.height};
+    if (!internal::CoversInset(scene, map, place) && !internal::CoversArea(scene, map, place)) {
+      Offset(bar, x - bar.backing.x, y - bar.backing.y);
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the map and the legend need from the rest of the page to be placed.
+struct BodyInput {
+  Bounds bounds;
+  bool hasMap = false;
+  bool hasLegend = false;
+  LegendFrame beside;  // its top left corner at (0, 0)
+  LegendFrame below;
+  double contentWidth = 0;
+  double top = 0;        // where the body starts
+  double available = 0;  // its height at most
+  bool fixed = false;    // a page of a given height: the body centred in it
+};
+
+// The map and the legend placed on the page.
+struct Body {
+  bool fits = false;  // the map is at least kSmallestMap on each side, or the legend fits
+  MapFrame map;
+  LegendFrame legend;
+  double bottom = 0;
+};
+
+// The map fitted beside the legend or above it, whichever leaves it larger, with a strip
+// `strip` tall kept free under the map.
+Body PlaceBody(const BodyInput& in, double strip) {
+  const double spanX = in.bounds.SpanX();
+  const double spanY = in.bounds.SpanY();
+  // The scale of the map in a box, 0 when the box is too small for it.
+  auto scaleIn = [&](double w, double h) {
+    h -= strip;
+    if (w < kSmallestMap || h < kSmallestMap) return 0.0;
+    return std::min(w / spanX, h / spanY);
+  };
+  double besideScale = 0;
+  double belowScale = 0;
+  if (!in.hasLegend) {
+    belowScale = scaleIn(in.contentWidth, in.available);
+  } else if (in.hasMap) {
+    if (in.beside.box.height <= in.available)
+      besideScale = scaleIn(in.contentWidth - in.beside.box.width - kGap, in.available);
+    belowScale = scaleIn(in.contentWidth, in.available - in.below.box.height - kGap);
+  }
+  Body body;
+  const double legendOnly = in.hasLegend ? in.below.box.height : 0;
+  body.fits = in.hasMap ? besideScale > 0 || belowScale > 0 : legendOnly <= in.available;
+  const bool sideBySide = in.hasLegend && besideScale >= belowScale && besideScale > 0;
+  const double scale = sideBySide ? besideScale : belowScale;
+  const double mapW = in.hasMap ? spanX * scale : 0;
+  const double mapH = in.hasMap ? spanY * scale : 0;
+  const double mapBlock = in.hasMap ? mapH + strip : 0;
+  body.legend = sideBySide ? in.beside : in.below;
+  const Rect& legend = body.legend.box;
+  double groupW = 0;
+  double groupH = 0;
+  if (sideBySide) {
+    groupW = mapW + kGap + legend.width;
+    groupH = std::max(mapBlock, legend.height);
+  } else {
+    groupW = std::max(mapW, in.hasLegend ? legend.width : 0);
+    groupH = mapBlock + (in.hasLegend ? legend.height + (in.hasMap ? kGap : 0) : 0);
+  }
+  const double y = in.fixed ? in.top + (in.available - groupH) / 2 : in.top;
+  const double x = kPageMargin + (in.contentWidth - groupW) / 2;
+  if (in.hasMap) {
+    const double mapX = sideBySide ? x : kPageMargin + (in.contentWidth - mapW) / 2;
+    body.map.box = {mapX, y, mapW, mapH};
+    body.map.scale = scale;
+    body.map.left = in.bounds.minX;
+    body.map.top = in.bounds.maxY;
+  }
+  if (in.hasLegend) {
+    if (sideBySide)
+      Offset(body.legend, x + mapW + kGap, y);
+    else
+      Offset(body.legend, kPageMargin + (in.contentWidth - legend.width) / 2,
+             y + mapBlock + (in.hasMap ? kGap : 0));
+  }
+  body.bottom = y + groupH;
+  return body;
+}
+
+// The scale bar in a bottom corner of the map where it hides nothing; where both would hide
+// an area or an inset, in a strip under the map (the map a little smaller when the page's
+// height is given), unless the page has no room for the strip.
+void LayoutScaleBar(TextShaper& shaper, const Scene& scene, const BodyInput& in, Body& body,
+                    PageLayout& out) {
+  out.hasScaleBar = true;
+  out.scaleBar = BuildScaleBar(shaper, *scene.scaleBar, body.map);
+  if (PlaceInCorner(scene, body.map, out.scaleBar)) return;
+  Body below = PlaceBody(in, kBarInset + out.scaleBar.backing.height);
+  if (below.fits) {
+    body = below;
+    out.scaleBar = BuildScaleBar(shaper, *scene.scaleBar, body.map);
+    Offset(out.scaleBar, body.map.box.x, body.map.box.Bottom() + kBarInset);
+  } else {
+    Offset(out.scaleBar, body.map.box.x + kBarInset,
+           body.map.box.Bottom() - kBarInset - out.scaleBar.backing.height);
+  }
 }
 
 std::string Pixels(double v) { return std::to_string(static_cast<long long>(std::ceil(v))); }
@@ -268,86 +388,37 @@ PageLayout LayoutPage(const Scene& scene, const theme::Page& page) {
   PageLayout out;
   out.width = std::ceil(page.width);
   out.background = scene.background;
-  const double contentWidth = out.width - 2 * kPageMargin;
   TextShaper shaper;
-  const double top = LayoutHeader(shaper, scene.title, scene.subtitle, contentWidth, out);
-  out.source = shaper.Wrap(scene.source, kSourceFont, kSourceColor, contentWidth, kPageMargin, 0);
+  BodyInput in;
+  in.contentWidth = out.width - 2 * kPageMargin;
+  in.top = LayoutHeader(shaper, scene.title, scene.subtitle, in.contentWidth, out);
+  out.source =
+      shaper.Wrap(scene.source, kSourceFont, kSourceColor, in.contentWidth, kPageMargin, 0);
   const double footer = out.source.lines.empty() ? 0 : kGap + out.source.box.height;
 
-  const Bounds bounds = MapBounds(scene);
-  out.hasMap = !bounds.Empty();
-  out.hasLegend = !scene.legendTitle.empty();
+  in.bounds = MapBounds(scene);
+  in.hasMap = out.hasMap = !in.bounds.Empty();
+  in.hasLegend = out.hasLegend = !scene.legendTitle.empty();
   const std::vector<LegendItem> items = LegendItems(scene);
-  const LegendFrame beside =
-      BuildLegend(shaper, scene.legendTitle, items, kLegendShare * contentWidth, 1);
-  const LegendFrame below = BuildLegend(shaper, scene.legendTitle, items, contentWidth,
-                                        std::max<int>(1, static_cast<int>(items.size())));
-
-  const bool fixed = page.height > 0;
-  const double available = fixed ? page.height - kPageMargin - top - footer
-                                 : std::max(kTallestMap * contentWidth, beside.box.height);
-  const double spanX = bounds.SpanX();
-  const double spanY = bounds.SpanY();
-  // The scale of the map in a box, 0 when the box is too small for it.
-  auto scaleIn = [&](double w, double h) {
-    if (w < kSmallestMap || h < kSmallestMap) return 0.0;
-    return std::min(w / spanX, h / spanY);
-  };
-  double besideScale = 0;
-  double belowScale = 0;
-  if (!out.hasLegend) {
-    belowScale = scaleIn(contentWidth, available);
-  } else if (out.hasMap) {
-    if (beside.box.height <= available)
-      besideScale = scaleIn(contentWidth - beside.box.width - kGap, available);
-    belowScale = scaleIn(contentWidth, available - below.box.height - kGap);
-  }
-  const double legendOnly = out.hasLegend ? below.box.height : 0;
-  if (out.hasMap ? besideScale == 0 && belowScale == 0 : legendOnly > available)
+  in.beside = BuildLegend(shaper, scene.legendTitle, items, kLegendShare * in.contentWidth, 1);
+  in.below = BuildLegend(shaper, scene.legendTitle, items, in.contentWidth,
+                         std::max<int>(1, static_cast<int>(items.size())));
+  in.fixed = page.height > 0;
+  in.available = in.fixed ? page.height - kPageMargin - in.top - footer
+                          : std::max(kTallestMap * in.contentWidth, in.beside.box.height);
+  Body body = PlaceBody(in, 0);
+  if (!body.fits)
     throw theme::SettingError(
         "a page " + Pixels(page.height) + " pixels tall has no room for the map and its " +
         "legend: it needs at least " +
-        Pixels(top + (out.hasMap ? kSmallestMap : 0) + (out.hasMap && out.hasLegend ? kGap : 0) +
-               legendOnly + footer + kPageMargin));
-
-  const bool sideBySide = out.hasLegend && besideScale >= belowScale && besideScale > 0;
-  const double scale = sideBySide ? besideScale : belowScale;
-  const double mapW = out.hasMap ? spanX * scale : 0;
-  const double mapH = out.hasMap ? spanY * scale : 0;
-  out.legend = sideBySide ? beside : below;
-  const Rect& legend = out.legend.box;
-  double groupW = 0;
-  double groupH = 0;
-  if (sideBySide) {
-    groupW = mapW + kGap + legend.width;
-    groupH = std::max(mapH, legend.height);
-  } else {
-    groupW = std::max(mapW, out.hasLegend ? legend.width : 0);
-    groupH = mapH + (out.hasLegend ? legend.height + (out.hasMap ? kGap : 0) : 0);
-  }
-  const double y = fixed ? top + (available - groupH) / 2 : top;
-  const double x = kPageMargin + (contentWidth - groupW) / 2;
-  if (out.hasMap) {
-    const double mapX = sideBySide ? x : kPageMargin + (contentWidth - mapW) / 2;
-    out.map.box = {mapX, y, mapW, mapH};
-    out.map.scale = scale;
-    out.map.left = bounds.minX;
-    out.map.top = bounds.maxY;
-    out.labels = LayoutLabels(shaper, scene, out.map);
-    if (scene.scaleBar) {
-      out.hasScaleBar = true;
-      out.scaleBar = LayoutScaleBar(shaper, *scene.scaleBar, out.map);
-    }
-  }
-  if (out.hasLegend) {
-    if (sideBySide)
-      Offset(out.legend, x + mapW + kGap, y);
-    else
-      Offset(out.legend, kPageMargin + (contentWidth - legend.width) / 2,
-             y + mapH + (out.hasMap ? kGap : 0));
-  }
-  const double bottom = y + groupH;
-  out.height = fixed ? std::ceil(page.height) : std::ceil(bottom + footer + kPageMargin);
+        Pixels(in.top + (out.hasMap ? kSmallestMap : 0) +
+               (out.hasMap && out.hasLegend ? kGap : 0) +
+               (out.hasLegend ? in.below.box.height : 0) + footer + kPageMargin));
+  if (out.hasMap && scene.scaleBar) LayoutScaleBar(shaper, scene, in, body, out);
+  out.map = body.map;
+  out.legend = body.legend;
+  if (out.hasMap) out.labels = LayoutLabels(shaper, scene, out.map);
+  out.height = in.fixed ? std::ceil(page.height) : std::ceil(body.bottom + footer + kPageMargin);
   Offset(out.source, 0, out.height - kPageMargin - out.source.box.height);
   return out;
 }

@@ -91,8 +91,9 @@ struct LegendFrame {
   std::vector<LegendEntry> entries;  // in reading order: across each row, then down
 };
 
-// The scale bar, in the bottom left corner of the map: a white backing framed thin, the bar
-// and, over it, the length it stands for.
+// The scale bar: a white backing framed thin, the bar and, over it, the length it stands for.
+// It goes in the map's bottom left corner, or else its bottom right one, where it hides no
+// area and no inset; where both would, in a strip under the map.
 struct ScaleBarFrame {
   Rect backing;
   Rect bar;

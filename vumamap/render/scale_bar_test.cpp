@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vumamap/render/cairo_writer.h"
 #include "vumamap/render/output_sink.h"
@@ -142,6 +144,110 @@ TEST(ScaleBar, EveryBackEndDrawsTheBarWhereTheLayoutPutsIt) {
   const std::size_t group = text.find("<g class=\"scale-bar\">");
   ASSERT_NE(group, std::string::npos);
   EXPECT_NE(text.find(">" + bar.text.text + "</text>", group), std::string::npos);
+}
+
+// A map of rectangles in drawing units: the rest 1000 wide and 500 tall, over a strip 200
+// tall that holds insets (a box with a small area at its top right) in the corners asked
+// for; or one rectangle filling the whole map. A kilometre a unit, a legend of three rows.
+struct InsetScene {
+  std::vector<std::unique_ptr<CPolygon>> rings;
+  vuma::render::Scene scene;
+  void AddArea(int x0, int y0, int x1, int y1) {
+    rings.push_back(std::make_unique<CPolygon>());
+    for (const CPoint& p : {CPoint(x0, y0), CPoint(x1, y0), CPoint(x1, y1), CPoint(x0, y1)})
+      rings.back()->AddPoint(p);
+    vuma::render::SceneArea area;
+    area.rings = {rings.back().get()};
+    scene.areas.push_back(area);
+  }
+  void AddInset(int x0, int x1) {
+    const std::vector<CPoint> corners = {{x0, -500}, {x1, -500}, {x1, -700}, {x0, -700}};
+    scene.insetFrames.push_back(std::make_shared<const vuma::render::Outline>(
+        vuma::render::Outline{vuma::render::Ring{corners, false}}));
+    AddArea(x1 - 120, -520, x1 - 20, -560);  // small, far from the map's corners
+  }
+  InsetScene(bool left, bool right, bool full) {
+    AddArea(0, 0, 1000, full ? -700 : -500);
+    if (left) AddInset(0, 300);
+    if (right) AddInset(700, 1000);
+    if (!left && !right && !full) AddArea(400, -600, 600, -700);  // the bounds kept
+    scene.scaleBar = vuma::render::ScaleBarFacts{DistanceUnit::kKilometre, 1.0};
+    scene.legendTitle = "Value";
+    for (int i = 0; i < 3; ++i) scene.legend.push_back({0, std::to_string(i) + " to 9", 0, 0, 1});
+  }
+};
+
+// The bar goes to the bottom left corner, else the bottom right one, where it hides no area
+// and no inset; else to a strip under the map, clear of the map, the legend and the note
+// under them, the page still holding everything; every back end draws it there.
+TEST(ScaleBar, TheBarHidesNoInsetAndNoArea) {
+  using vuma::render::Rect;
+  enum Place { kLeft, kRight, kUnder };
+  const struct {
+    bool left, right, full;
+    Place place;
+    const char* what;
+  } cases[] = {{false, false, false, kLeft, "both corners clear"},
+               {true, false, false, kRight, "an inset in the bottom left corner"},
+               {true, true, false, kUnder, "insets in both corners"},
+               {false, false, true, kUnder, "an area under both corners"}};
+  for (const auto& c : cases) {
+    for (const vuma::theme::Page& page :
+         {vuma::theme::Page{}, vuma::theme::Page{600, 0}, vuma::theme::Page{900, 600}}) {
+      SCOPED_TRACE(std::string(c.what) + ", page " + std::to_string(page.width) + " x " +
+                   std::to_string(page.height));
+      InsetScene fixture(c.left, c.right, c.full);
+      fixture.scene.source = "Source: a note under the map";
+      const vuma::render::Scene& scene = fixture.scene;
+      const vuma::render::PageLayout layout = vuma::render::LayoutPage(scene, page);
+      ASSERT_TRUE(layout.hasScaleBar);
+      const Rect& bar = layout.scaleBar.backing;
+      const Rect& map = layout.map.box;
+      for (const auto& frame : scene.insetFrames) {
+        const CPoint& topLeft = (*frame)[0].points[0];
+        const CPoint& bottomRight = (*frame)[0].points[2];
+        const Rect inset{layout.map.PageX(topLeft.x), layout.map.PageY(topLeft.y),
+                         (bottomRight.x - topLeft.x) * layout.map.scale,
+                         (topLeft.y - bottomRight.y) * layout.map.scale};
+        EXPECT_FALSE(bar.Overlaps(inset));
+      }
+      for (const vuma::render::SceneArea& area : scene.areas)
+        EXPECT_FALSE(bar.Overlaps(rendertest::PageBounds(area, layout.map)));
+      EXPECT_FALSE(bar.Overlaps(layout.legend.box));
+      EXPECT_GE(layout.source.box.y, bar.Bottom());
+      EXPECT_GE(bar.x, map.x);
+      EXPECT_LE(bar.Right(), map.Right());
+      EXPECT_LE(bar.Bottom(), layout.height - vuma::render::kPageMargin);
+      if (page.height > 0) {
+        EXPECT_EQ(layout.height, page.height);
+      }
+      // The bar still a quarter of the map's width at most, at the map's scale.
+      EXPECT_DOUBLE_EQ(layout.scaleBar.bar.width, layout.scaleBar.length * layout.map.scale);
+      EXPECT_LE(layout.scaleBar.bar.width, map.width / 4 + 1e-9);
+      switch (c.place) {
+        case kLeft:
+          EXPECT_LT(bar.Right(), map.x + map.width / 2);
+          EXPECT_LE(bar.Bottom(), map.Bottom());
+          EXPECT_GT(bar.y, map.y + map.height / 2);
+          break;
+        case kRight:
+          EXPECT_GT(bar.x, map.x + map.width / 2);
+          EXPECT_LE(bar.Bottom(), map.Bottom());
+          EXPECT_GT(bar.y, map.y + map.height / 2);
+          break;
+        case kUnder:
+          EXPECT_GE(bar.y, map.Bottom());
+          EXPECT_LT(bar.x, map.x + map.width / 2);
+          break;
+      }
+      vuma::render::StringSink png;
+      vuma::render::RenderPng(scene, layout, 96, png);
+      const rendertest::Png pixels(png.Bytes());
+      ASSERT_TRUE(pixels.Ok());
+      const Rect& drawn = layout.scaleBar.bar;
+      EXPECT_EQ(pixels.At(drawn.x + drawn.width / 2, drawn.y + drawn.height / 2), 0x222222u);
+    }
+  }
 }
 
 TEST(ScaleBar, NoBarUnlessAsked) {
