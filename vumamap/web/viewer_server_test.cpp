@@ -311,6 +311,7 @@ TEST_F(Serve, AScenePastItsBoundOfPointsIsRefusedWithTheReason) {
   EXPECT_EQ(MapExplorer(map, 8).Scene({}).status, 200);
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 long ResidentKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -337,7 +338,6 @@ std::string LargeMap() {
   return text;
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Every worker that writes a large scene keeps no memory of it once it is out: the server,
 // in a child process of its own, after forty scenes on eight connections at once is about
 // where it was after the first.
