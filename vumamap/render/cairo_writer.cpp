@@ -1,4 +1,4 @@
-// The Cairo back ends for PNG and PDF.
+// The Cairo back ends for PNG and PDF (the PNG's encoding through libpng).
 #include "vumamap/render/cairo_writer.h"
 
 #include <cairo-pdf.h>
@@ -12,6 +12,7 @@
 
 #include "vumamap/render/internal/page_drawing.h"
 #include "vumamap/render/internal/pango_text.h"
+#include "vumamap/render/internal/png_encoder.h"
 
 namespace vuma::render {
 
@@ -186,8 +187,7 @@ void RenderPng(const Scene& scene, const PageLayout& layout, double dpi, OutputS
     Check(cairo_status(cr.get()), nullptr);
   }
   cairo_surface_flush(surface.get());
-  StreamTarget target{&out, nullptr};
-  Check(cairo_surface_write_to_png_stream(surface.get(), WriteToSink, &target), &target);
+  internal::WritePng(surface.get(), out);
 }
 
 void RenderPdf(const Scene& scene, const PageLayout& layout, OutputSink& out) {
