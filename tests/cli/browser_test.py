@@ -203,6 +203,72 @@ class ServedPage(ViewerChecks, ServedCase):
         self.assertEqual(self.page.shapes(), 100)
 
 
+class PaletteMenus(ServedCase):
+    """The Palette and Scheme menus show what colours the map, the default palette included,
+    while the address keeps only what the user chose."""
+
+    def menus(self):
+        return self.page.b.evaluate(
+            "(p => ({palette: p.value, text: p.selectedOptions[0].textContent,"
+            " scheme: document.getElementById('scheme').value,"
+            " schemeOff: document.getElementById('scheme').disabled}))"
+            "(document.getElementById('palette'))")
+
+    def colours(self):
+        return [r["color"] for r in self.page.legend()]
+
+    def cli_colours(self, options):
+        return [rgb(r["color"]) for r in cli_legend(VUMAMAP, self.mdf, options)]
+
+    def test_the_menus_show_the_palette_drawn(self):
+        # query, the Palette menu, its text, the options that draw the same colours
+        cases = [
+            ("", "YlGnBu", "YlGnBu (sequential)", ["--palette", "YlGnBu"]),
+            ("var=SID74&method=categories", "Set2", "Set2 (qualitative)",
+             ["--var", "SID74", "--method", "categories", "--palette", "Set2"]),
+            ("palette=Reds", "Reds", "Reds (sequential)", ["--palette", "Reds"]),
+            ("scheme=3", "", "none (the scheme)", ["--scheme", "3"]),
+        ]
+        for query, palette, text, options in cases:
+            with self.subTest(query=query):
+                self.page.open(self.server.url + ("?" + query if query else ""))
+                menus = self.menus()
+                self.assertEqual((menus["palette"], menus["text"]), (palette, text))
+                self.assertEqual(menus["schemeOff"], palette != "")
+                self.assertEqual(self.colours(), self.cli_colours(options))
+                self.assertEqual(self.page.address(),
+                                 self.server.url + ("?" + query if query else ""))
+        self.assertEqual(self.page.b.errors(), [])
+
+    def colour_parts(self):
+        """The address's palette and scheme parameters."""
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.page.address()).query)
+        return {k: v for k, v in query.items() if k in ("palette", "scheme", "colors")}
+
+    def test_the_default_stays_out_of_the_address_until_the_user_picks_the_scheme(self):
+        self.page.open(self.server.url)
+        self.page.choose("intervals", "3")
+        self.assertIn("intervals=3", self.page.address())
+        self.assertEqual(self.colour_parts(), {})
+        self.assertEqual(self.menus()["palette"], "YlGnBu")
+        self.page.choose("method", "categories")
+        self.assertEqual(self.menus()["palette"], "Set2")
+        self.assertEqual(self.colour_parts(), {})
+        self.page.choose("method", "counts")
+        self.assertEqual(self.menus()["palette"], "YlGnBu")
+        self.page.choose("palette", "")
+        self.assertEqual(self.colour_parts(), {"scheme": ["1"]})
+        menus = self.menus()
+        self.assertEqual((menus["palette"], menus["scheme"], menus["schemeOff"]), ("", "1", False))
+        self.assertEqual(self.colours(), self.cli_colours(["--intervals", "3", "--scheme", "1"]))
+        self.page.choose("scheme", "2")
+        self.assertEqual(self.colour_parts(), {"scheme": ["2"]})
+        self.page.open(self.page.address())
+        self.assertEqual(self.menus()["scheme"], "2")
+        self.assertEqual(self.colours(), self.cli_colours(["--intervals", "3", "--scheme", "2"]))
+        self.assertEqual(self.page.b.errors(), [])
+
+
 class OutlinesPage(BrowserCase):
     """The served page of a map file alone: outlines, pointing, and the draw level only."""
 

@@ -119,8 +119,12 @@ PiecedAnswer MapExplorer::SceneInPieces(const Params& params) {
                            px > 0 ? m_map.Detail().At(m_map.Map(), cell) : nullptr);
     // Simplified to the screen's pixel, then snapped to it.
     if (px > 0) render::ApplyTolerance(m_map, scene, cell);
+    // The palette the completed theme draws with ("" for a scheme or the user's colours),
+    // which the page's menu shows when the setting names none.
+    const json extra = {{"note", note},
+                        {"palette", m_map.HasData() ? setting.theme.palette : std::string()}};
     out.pieces = std::make_shared<internal::ScenePieces>(m_map, scene, areas, cell, cell * ratio,
-                                                         note, m_max_scene_points);
+                                                         extra, m_max_scene_points);
     return json();
   });
   if (!out.pieces) {

@@ -64,9 +64,11 @@ class VUMAMAP_API MapExplorer {
   // pixel (1 to 4, default 1) that labels are placed for: {title, subtitle, source, outline,
   // outlineWidth, background, legendTitle, legend: [{color, range, low, high, count,
   // noData}], view: {zoom, rootName, level}, extent, cell, areas: [{codes, id, name, value,
-  // fill, sub, rings}], borders, borderWidth, labels: [{text, x, y}], points, note}, the note
-  // saying what the legend cannot show (no value at this level, fewer values than intervals)
-  // or empty. An area drawn by the areas below it has its dissolved outline as its rings; a
+  // fill, sub, rings}], borders, borderWidth, labels: [{text, x, y}], points, note, palette},
+  // the note saying what the legend cannot show (no value at this level, fewer values than
+  // intervals) or empty, the palette the areas are coloured by (the setting's, or the
+  // default the setting was completed with; empty for a scheme, own colours or a map
+  // alone). An area drawn by the areas below it has its dissolved outline as its rings; a
   // zoom is fitted around its own middle when the map has map coordinates (CanRefit).
   // 413 when the reduced rings hold more points than the explorer allows. Linear in the
   // points drawn, after the legend's O(n log n) for n areas.

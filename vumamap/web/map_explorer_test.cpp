@@ -96,6 +96,28 @@ TEST_F(Explorer, SceneColoursEveryAreaByItsLegendInterval) {
   EXPECT_EQ(scene["areas"][1]["value"], "<no data>");
 }
 
+TEST_F(Explorer, SceneNamesThePaletteItsAreasAreColouredBy) {
+  MapExplorer explorer(map);
+  const struct {
+    Params params;
+    const char* palette;
+  } cases[] = {
+      {{}, "YlGnBu"},                                 // the hosts' default
+      {{{"method", "categories"}}, "Set2"},           // categories' default
+      {{{"palette", "Reds"}}, "Reds"},
+      {{{"scheme", "1"}}, ""},                        // a scheme, even the first, replaces it
+      {{{"colors", "#ff0000,#00ff00"}}, ""},
+  };
+  for (const auto& c : cases) {
+    Params params = c.params;
+    params.emplace_back("px", "0");
+    EXPECT_EQ(Ok(explorer.Scene(params))["palette"], c.palette) << c.palette;
+  }
+  vuma::theme::ThematicMap outlines;
+  outlines.Load(dir.Path("two.map"), true, 0);
+  EXPECT_EQ(Ok(MapExplorer(outlines).Scene({}))["palette"], "");
+}
+
 TEST_F(Explorer, EveryRequestSetsTheWholeView) {
   // A zoomed request must not leave its zoom root behind for the next one.
   MapExplorer explorer(map);

@@ -40,7 +40,7 @@ void ScenePieces::AddRing(const std::vector<CPoint>& reduced, long long max_poin
 
 ScenePieces::ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
                          const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
-                         const std::string& note, long long max_points) {
+                         const json& extra, long long max_points) {
   m_areas.reserve(scene.areas.size());
   for (const render::SceneArea& a : scene.areas) {
     Area area;
@@ -79,7 +79,7 @@ ScenePieces::ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
   head["borderWidth"] = scene.borderWidth;
   head["labels"] = LabelsJson(scene, unitsPerPixel);
   head["points"] = m_points;
-  head["note"] = note;
+  for (const auto& [name, value] : extra.items()) head[name] = value;
   m_head = OpenObject(head) + ",\"areas\":[";
 }
 

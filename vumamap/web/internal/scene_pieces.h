@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,11 @@ class ScenePieces {
   // Takes what the scene shows and reduces its rings to the cell (an area drawn by the areas
   // below it by its dissolved outline), its borders too, and places its labels for
   // `unitsPerPixel` drawing units a screen pixel; raises SceneTooLarge as soon as the points
-  // pass max_points. The note goes into the text as it is.
+  // pass max_points. The members of `extra` (what the host adds: the legend's note, the
+  // palette drawn) go into the scene's object as they are.
   ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
               const std::vector<CMapOb*>& areas, double cell, double unitsPerPixel,
-              const std::string& note, long long max_points);
+              const nlohmann::json& extra, long long max_points);
 
   // Appends the next piece of text, about `size` bytes or more; false once the text is done.
   bool Next(std::string& out, std::size_t size);

@@ -587,7 +587,8 @@
       $("sd-step").value = setting["sd-step"] || "";
       $("sd-step").disabled = !method || !method.params.includes("sd-step");
       $("scheme").value = setting.scheme || "1";
-      $("palette").value = setting.palette || "";
+      // The palette drawn: the setting's, or the default the server completed it with.
+      $("palette").value = setting.palette || scene.palette || "";
       $("scheme").disabled = $("palette").value !== "";
       $("center").value = setting.center || "";
       $("colors").value = setting.colors || "";
@@ -621,8 +622,13 @@
     setting.bounds = setting.method === "bounds" ? text("bounds") : "";
     const method = facts.methods.find((m) => m.name === setting.method);
     setting["sd-step"] = method && method.params.includes("sd-step") ? text("sd-step") : "";
-    setting.palette = text("palette");
-    setting.scheme = setting.palette ? "" : text("scheme");  // a palette replaces the scheme
+    // The palette and scheme menus may show a default; only a choice in them is the user's.
+    // "none" asks for the scheme, which then replaces the default palette, even scheme 1.
+    if (changed === "palette") {
+      setting.palette = text("palette");
+      setting.scheme = setting.palette ? "" : text("scheme");
+    }
+    if (changed === "scheme") setting.scheme = text("scheme");
     setting.center = text("center");
     setting.colors = text("colors");
     setting["no-data-color"] = text("no-data-color");
@@ -630,7 +636,6 @@
     if (changed === "intervals" || setting.intervals) setting.intervals = text("intervals");
     if (changed === "level") setting.level = text("level");
     if (setting.method === "counts") delete setting.method;
-    if (setting.scheme === "1") delete setting.scheme;
   }
 
   // ---- zooming by level ----
