@@ -105,6 +105,23 @@ def test_a_geodataframe_round_trip_keeps_codes_names_values_and_rings():
     assert len(by_code["3"].geoms) == 2 and abs(by_code["3"].area - 5) < 1e-6
 
 
+def odd_geometries():
+    """Geometries a fast way to WKB could write apart from geopandas' own: a hole, pieces,
+    an empty polygon, a missing one, heights, a self-crossing ring."""
+    return [donuts().geometry[0], donuts().geometry[1], shapely_geometry.Polygon(), None,
+            shapely_geometry.Polygon([(0, 0, 5), (0, 1, 6), (1, 1, 7), (0, 0, 5)]),
+            shapely_geometry.Polygon([(20, 0), (22, 2), (22, 0), (20, 2)])]
+
+
+def test_the_geometries_go_over_as_geopandas_writes_them():
+    series = geopandas.GeoSeries(odd_geometries(), crs="EPSG:4326")
+    assert vumamap._wkb(series) == series.to_wkb().tolist()
+    frame = geopandas.GeoDataFrame({"fips": range(1, 7)}, geometry=series)
+    report = vumamap.from_geodataframe(frame, code="fips").report
+    assert "no geometry   2 (e.g. feature 3; feature 4), skipped" in report
+    assert "invalid       1 (e.g. feature 6: Self-intersection" in report
+
+
 def test_a_projected_frame_keeps_its_coordinates_and_system():
     frame = geopandas.read_file(SHAPEFILE).to_crs(5070)
     nc = vumamap.from_geodataframe(frame, code="FIPS", name="NAME")

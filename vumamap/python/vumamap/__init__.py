@@ -490,6 +490,22 @@ def _column(name, series):
     return (name, "text", texts, nulls.tolist() if nulls.any() else None)
 
 
+def _wkb(geometry):
+    """A GeoSeries' geometries as WKB, None for a missing one, as its ``to_wkb()`` gives
+    them. Shapely 1 (without pygeos) makes a writer for every geometry there; one writer for
+    all of them takes half the time. Shapely 2 and pygeos write them all in one call."""
+    import geopandas
+    import shapely
+
+    if shapely.__version__.startswith("1.") and not getattr(geopandas.options, "use_pygeos",
+                                                            False):
+        from shapely.geos import WKBWriter, lgeos
+
+        writer = WKBWriter(lgeos)
+        return [None if g is None else writer.write(g) for g in geometry.values.data]
+    return geometry.to_wkb().tolist()
+
+
 def from_geodataframe(gdf, *, code=None, name=None, levels=None, vars=None, project=None,
                       map_name="GeoDataFrame", output=None, data=None, compile=False):
     """Makes a :class:`Map` of a geopandas GeoDataFrame of polygons, as :func:`import_`
@@ -504,7 +520,7 @@ def from_geodataframe(gdf, *, code=None, name=None, levels=None, vars=None, proj
     '248 to 2,180'
     """
     geometry = gdf.geometry
-    wkb = geometry.to_wkb().tolist()
+    wkb = _wkb(geometry)
     columns = [_column(str(column), gdf[column]) for column in gdf.columns
                if column != geometry.name]
     crs = gdf.crs.to_wkt() if gdf.crs is not None else ""
