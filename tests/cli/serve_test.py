@@ -83,6 +83,7 @@ class ServeTest(unittest.TestCase):
                 legend = self.ok("api/legend", params)
                 self.assertEqual(legend["legend"], scene["legend"])
                 self.assertEqual(legend["title"], scene["title"])
+                self.assertEqual(legend["legendTitle"], scene["legendTitle"])
 
     def test_rings_are_reduced_to_the_resolution_asked_for(self):
         full = self.ok("api/scene", {"px": "0"})

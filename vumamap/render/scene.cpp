@@ -36,6 +36,18 @@ void CheckUpperLevel(CVUMAMap& doc, int level, const char* what) {
 
 }  // namespace
 
+std::string SceneTitle(theme::ThematicMap& map, const theme::Style& style) {
+  if (!style.title.empty()) return style.title;
+  CVUMAMap& doc = map.Map();
+  return map.HasData() ? doc.GenerateTitle().ToUtf8() : doc.GetName().ToUtf8();
+}
+
+std::string LegendHeading(theme::ThematicMap& map, const theme::Style& style) {
+  if (!map.HasData()) return std::string();
+  if (!style.legendTitle.empty()) return style.legendTitle;
+  return map.Values().Heading(map.Map(), map.Data());
+}
+
 Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, const theme::Style& style,
                  std::shared_ptr<const SimplifiedRings> detail) {
   CVUMAMap& doc = map.Map();
@@ -44,17 +56,14 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
   scene.source = style.source;
   scene.outlineWidth = style.outlineWidth;
   scene.background = style.background;
+  scene.title = SceneTitle(map, style);
+  scene.legendTitle = LegendHeading(map, style);
   if (map.HasData()) {
-    scene.title = doc.GenerateTitle().ToUtf8();
     scene.outline = map.OutlineColor();
-    scene.legendTitle = map.Values().Heading(doc, map.Data());
     scene.legend = theme::LegendRows(map.Legend(), map.Values());
   } else {
-    scene.title = doc.GetName().ToUtf8();
     scene.outline = 0x000000;
   }
-  if (!style.title.empty()) scene.title = style.title;
-  if (!style.legendTitle.empty() && map.HasData()) scene.legendTitle = style.legendTitle;
   if (style.outline) scene.outline = *style.outline;
   if (style.labels == theme::LabelText::kValue && !map.HasData())
     throw theme::SettingError("labels of values need a map data file");

@@ -70,6 +70,14 @@ struct Scene {
   std::vector<theme::LegendRow> legend;
 };
 
+// The title over the picture of the map's theme applied now: the style's, else the theme's
+// own (variable or calculation and the map's name), else, for a map alone, its name.
+VUMAMAP_API std::string SceneTitle(theme::ThematicMap& map, const theme::Style& style = {});
+
+// The legend's heading of the theme applied now: the style's legend title, else the variable
+// or calculation with its unit; empty (no legend) for a map alone.
+VUMAMAP_API std::string LegendHeading(theme::ThematicMap& map, const theme::Style& style = {});
+
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
 // map data file; a map alone is drawn as outlines under its name. An area without polygons
 // of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,

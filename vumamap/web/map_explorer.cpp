@@ -146,11 +146,13 @@ Answer MapExplorer::Scene(const Params& params) {
 Answer MapExplorer::Legend(const Params& params) {
   return Locked([&] {
     std::string note;
-    Apply(m_map, params, {}, m_refit, nullptr, &note);
+    Setting setting;
+    Apply(m_map, params, {}, m_refit, &setting, &note);
     json out;
     out["note"] = note;
-    out["title"] = m_map.HasData() ? m_map.Map().GenerateTitle().ToUtf8() : m_map.Map().GetName().ToUtf8();
-    out["legendTitle"] = m_map.HasData() ? m_map.Legend().m_csTitle.ToUtf8() : std::string();
+    // The headings the scene and the pictures show, the style's own included.
+    out["title"] = render::SceneTitle(m_map, setting.style);
+    out["legendTitle"] = render::LegendHeading(m_map, setting.style);
     out["legend"] = m_map.HasData() ? internal::LegendJson(theme::LegendRows(m_map.Legend(), m_map.Values()))
                                     : json::array();
     out["view"] = internal::ViewJson(m_map.Map());

@@ -75,7 +75,8 @@ class VUMAMAP_API MapExplorer {
   Answer Scene(const Params& params);
   // The same scene with its text in pieces, written after the lock is given back.
   PiecedAnswer SceneInPieces(const Params& params);
-  // The setting's parameters: {title, legendTitle, legend, view, note}.
+  // The setting's parameters: {title, legendTitle, legend, view, note}, the title and the
+  // legend's heading as the scene gives them.
   Answer Legend(const Params& params);
   // The setting's parameters and the drawing point x, y: {x, y, areas: [{codes, name,
   // value}]}, every area drawn whose outline holds the point (none outside the map). Linear

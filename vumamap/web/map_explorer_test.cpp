@@ -118,6 +118,34 @@ TEST_F(Explorer, SceneNamesThePaletteItsAreasAreColouredBy) {
   EXPECT_EQ(Ok(MapExplorer(outlines).Scene({}))["palette"], "");
 }
 
+TEST_F(Explorer, TheLegendHasTheScenesHeadings) {
+  MapExplorer explorer(map);
+  const struct {
+    Params params;
+    const char* title;
+    const char* heading;
+  } cases[] = {
+      {{}, "POP - Two regions", "POP"},
+      {{{"unit", "people"}}, "POP - Two regions", "POP (people)"},
+      {{{"var", "JOBS"}, {"var2", "POP"}, {"calc", "ratio"}}, "JOBS / POP (Ratio): Two regions",
+       "JOBS / POP (Ratio)"},
+      {{{"title", "Jobs"}, {"legend-title", "Jobs per person"}}, "Jobs", "Jobs per person"},
+  };
+  for (const auto& c : cases) {
+    const json legend = Ok(explorer.Legend(c.params));
+    EXPECT_EQ(legend["title"], c.title);
+    EXPECT_EQ(legend["legendTitle"], c.heading);
+    const json scene = Ok(explorer.Scene(c.params));
+    EXPECT_EQ(legend["title"], scene["title"]);
+    EXPECT_EQ(legend["legendTitle"], scene["legendTitle"]);
+  }
+  vuma::theme::ThematicMap outlines;
+  outlines.Load(dir.Path("two.map"), true, 0);
+  const json alone = Ok(MapExplorer(outlines).Legend({{"title", "Outlines"}}));
+  EXPECT_EQ(alone["title"], "Outlines");
+  EXPECT_EQ(alone["legendTitle"], "");
+}
+
 TEST_F(Explorer, EveryRequestSetsTheWholeView) {
   // A zoomed request must not leave its zoom root behind for the next one.
   MapExplorer explorer(map);
