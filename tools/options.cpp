@@ -304,6 +304,13 @@ const std::vector<OptionSpec>& OptionTable() {
          o.view.mapCoordinates = true;
        },
        "km|mi"},
+      {"--graticule", nullptr, "DEG", kDrawOptions,
+       "draw lines of longitude and latitude every DEG degrees, thin and\n"
+       "light grey over the areas (e.g. --graticule 10)",
+       [](Options& o, const std::string& v) {
+         StoreStyle(o, "--graticule", v);
+         o.view.mapCoordinates = true;
+       }},
       {"--detail", nullptr, "PX|exact", kDrawOptions,
        "how far a simplified border may stray, in pixels of the page\n"
        "(default: a fifth of a PNG's pixel, 0.25 for SVG and PDF);\n"

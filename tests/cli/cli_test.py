@@ -1811,6 +1811,41 @@ class ProjectionTest(Workspace):
             self.assertIn(reason, r.stderr)
             self.assertIn("scale bar", r.stderr)
 
+    def test_a_graticule_is_drawn_alike_in_svg_and_pdf_and_refused_without_a_system(self):
+        root = ET.fromstring(self.svg(self.map, "--graticule", "1"))
+        group = root.find(f".//{SVG}g[@class='map']/{SVG}g[@class='graticule']")
+        self.assertIsNotNone(group)
+        page, _ = map_transform(root)
+        lines = parse_path(group.find(f"{SVG}path").get("d").replace("Z", ""))
+        self.assertGreater(len(lines), 6)
+        # The middle of the longest step of a line, in the PDF drawn at 4 pixels a pixel: a
+        # light grey there.
+        a, b = max(((p, q) for line in lines for p, q in zip(line, line[1:])),
+                   key=lambda s: abs(s[0][0] - s[1][0]) + abs(s[0][1] - s[1][1]))
+        x, y = page((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        pdf = self.path("g.pdf")
+        r = run("render", self.map, "--graticule", "1", "-o", pdf)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pixels = read_ppm(subprocess.run(["pdftoppm", "-r", "384", pdf], capture_output=True,
+                                         check=True).stdout)[2]
+        around = [pixels[int(y * 4) + dy][int(x * 4) + dx] for dy in range(-2, 3)
+                  for dx in range(-2, 3)]
+        self.assertTrue(any(c != "#ffffff" and c[1:3] == c[3:5] == c[5:7] and c > "#a0a0a0"
+                            for c in around), around)
+        source = self.path("nc.geojson")
+        write_geojson(source, map_areas(self.map))
+        projected = self.import_map(source, "projected.map", "--project", "EPSG:32119")
+        self.svg(projected, "--graticule", "1")
+        os.remove(self.path("projected.prj"))
+        for args, reason in (((projected, "--graticule", "1"), "coordinate system is unknown"),
+                             ((self.map, "--graticule", "0.001"), "take a wider step"),
+                             ((self.map, "--graticule", "0"), "--graticule wants degrees")):
+            with self.subTest(args=args):
+                r = run("render", *args, "-o", self.path("x.svg"))
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertEqual(len(r.stderr.strip().split("\n")), 1, r.stderr)
+                self.assertIn(reason, r.stderr)
+
     def test_a_projection_it_cannot_make_is_refused_with_the_reason(self):
         projected = self.path("projected.map")
         source = self.path("nc.geojson")

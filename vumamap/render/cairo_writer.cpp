@@ -139,6 +139,24 @@ class CairoCanvas : public internal::Canvas {
     cairo_set_line_width(m_cr, m_outlineWidth);
   }
 
+  void Lines(const std::vector<Polyline>& lines, COLORREF color, double width) override {
+    cairo_new_path(m_cr);
+    for (const Polyline& line : lines) {
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const double x = m_frame.PageX(line[i].x);
+        const double y = m_frame.PageY(line[i].y);
+        if (i == 0)
+          cairo_move_to(m_cr, x, y);
+        else
+          cairo_line_to(m_cr, x, y);
+      }
+    }
+    SetColor(m_cr, color);
+    cairo_set_line_width(m_cr, width);
+    cairo_stroke(m_cr);
+    cairo_set_line_width(m_cr, m_outlineWidth);
+  }
+
   void EndMap() override { cairo_restore(m_cr); }
 
  private:

@@ -14,6 +14,8 @@ constexpr COLORREF kSwatchEdgeColor = 0x444444;
 constexpr double kSwatchEdgeWidth = 0.6;
 constexpr COLORREF kBarBacking = 0xFFFFFF;
 constexpr COLORREF kBarColor = 0x222222;
+constexpr COLORREF kGraticuleColor = 0xB4B4B4;
+constexpr double kGraticuleWidth = 0.5;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ void DrawPage(const Scene& scene, const PageLayout& layout, Canvas& canvas) {
   if (layout.hasMap) {
     canvas.BeginMap(layout.map, scene.outline, OutlineWidthOnPage(scene, layout.map.scale));
     for (const SceneArea& area : scene.areas) canvas.Area(area);
+    if (!scene.graticule.empty()) canvas.Lines(scene.graticule, kGraticuleColor, kGraticuleWidth);
     if (!scene.borders.empty()) canvas.Borders(scene.borders, scene.outline, scene.borderWidth);
     if (!scene.insetFrames.empty()) canvas.Borders(scene.insetFrames, kFrameColor, kInsetFrameWidth);
     canvas.EndMap();

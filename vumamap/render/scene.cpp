@@ -34,6 +34,28 @@ void CheckUpperLevel(CVUMAMap& doc, int level, const char* what) {
                      " under '" + root->GetName().ToUtf8() + "': " + levels);
 }
 
+DrawingRect RectOf(const CRect& box) {
+  return {double(std::min(box.left, box.right)), double(std::max(box.left, box.right)),
+          double(std::min(box.top, box.bottom)), double(std::max(box.top, box.bottom))};
+}
+
+// The graticule over the areas' extent widened to the insets' boxes, as the page lays the map
+// out, kept out of the boxes.
+std::vector<Polyline> GraticuleOf(const theme::ThematicMap& map, const DrawingExtent& areas,
+                                  double degrees) {
+  DrawingRect extent{double(areas.minX), double(areas.maxX), double(areas.minY),
+                     double(areas.maxY)};
+  std::vector<DrawingRect> holes;
+  for (const CRect& box : map.InsetBoxes()) {
+    holes.push_back(RectOf(box));
+    extent.minX = std::min(extent.minX, holes.back().minX);
+    extent.maxX = std::max(extent.maxX, holes.back().maxX);
+    extent.minY = std::min(extent.minY, holes.back().minY);
+    extent.maxY = std::max(extent.maxY, holes.back().maxY);
+  }
+  return BuildGraticule(map, extent, holes, degrees);
+}
+
 }  // namespace
 
 std::string SceneTitle(theme::ThematicMap& map, const theme::Style& style) {
@@ -108,11 +130,12 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
     for (CMapOb* upper : AreasAtLevel(doc.GetDrawRoot(), style.labelLevel))
       scene.upperLabels.push_back({outlines.Of(*upper), upper->GetName().ToUtf8()});
   }
-  if (style.scaleBar) {
+  if (style.scaleBar || style.graticule > 0) {
     DrawingExtent extent;
     for (const SceneArea& a : scene.areas)
       for (const CPolygon* ring : a.rings) extent.Add(*ring);
-    scene.scaleBar = MeasureScale(map, extent, *style.scaleBar);
+    if (style.scaleBar) scene.scaleBar = MeasureScale(map, extent, *style.scaleBar);
+    if (style.graticule > 0 && !extent.Empty()) scene.graticule = GraticuleOf(map, extent, style.graticule);
   }
   return scene;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vumamap/render/dissolve.h"
+#include "vumamap/render/graticule.h"
 #include "vumamap/render/scale_bar.h"
 #include "vumamap/theme/legend_rows.h"
 #include "vumamap/theme/picture_style.h"
@@ -63,6 +64,8 @@ struct Scene {
   std::vector<UpperLabel> upperLabels;
   // The frames of the insets (ThematicMap::InsetBoxes), each a ring, drawn thin over the areas.
   std::vector<std::shared_ptr<const Outline>> insetFrames;
+  // Lines of longitude and latitude over the areas, clipped to the map and out of the insets.
+  std::vector<Polyline> graticule;
   // The scale at the map's middle, for a bar in its corner; none: no bar.
   std::optional<ScaleBarFacts> scaleBar;
   COLORREF background = 0x00FFFFFF;
@@ -83,7 +86,8 @@ VUMAMAP_API std::string LegendHeading(theme::ThematicMap& map, const theme::Styl
 // of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,
 // borders). Labels of values are left out for areas without one. Raises SettingError for
 // borders of a level that is not above the draw level or lies above the draw root, and for
-// labels of values without a map data file, and a scale bar MeasureScale refuses. With
+// labels of values without a map data file, a scale bar MeasureScale refuses and a
+// graticule BuildGraticule refuses. With
 // `detail` the areas are drawn by the rings as it simplified them and the outlines dissolved
 // from those, as ApplyTolerance would make them, without dissolving every point first.
 VUMAMAP_API Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas,

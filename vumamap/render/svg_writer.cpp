@@ -116,6 +116,13 @@ class SvgCanvas : public internal::Canvas {
     Put("</g>\n");
   }
 
+  void Lines(const std::vector<Polyline>& lines, COLORREF color, double width) override {
+    std::string d;
+    for (const Polyline& line : lines) AddLine(d, line);
+    Put("<g class=\"graticule\" fill=\"none\" stroke=\"" + theme::ColorHex(color) +
+        "\" stroke-width=\"" + Exact(width / m_scale) + "\">\n<path d=\"" + d + "\"/>\n</g>\n");
+  }
+
   void EndMap() override { Put("</g>\n"); }
 
   void Finish() { Put("</svg>\n"); }
@@ -159,6 +166,17 @@ class SvgCanvas : public internal::Canvas {
     if (relative && out[-1] == 'l') --out;
     *out++ = 'Z';
     d.resize(static_cast<std::size_t>(out - d.data()));
+  }
+
+  // One open line appended to path data, y negated.
+  static void AddLine(std::string& d, const Polyline& line) {
+    char buf[32];
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      d += i == 0 ? 'M' : 'L';
+      d.append(buf, std::to_chars(buf, buf + sizeof buf, line[i].x).ptr);
+      d += ',';
+      d.append(buf, std::to_chars(buf, buf + sizeof buf, -static_cast<long long>(line[i].y)).ptr);
+    }
   }
 
   OutputSink& m_out;

@@ -1,5 +1,5 @@
 // The settings of a picture beyond its theme, as every host holds them: the style (texts in
-// place of the defaults, outline, page colour, upper borders, labels, scale bar) and the page
+// place of the defaults, outline, page colour, upper borders, labels, scale bar, graticule) and the page
 // (size, resolution, detail). Plain values; the render component draws by them and
 // style_text.h reads them from text.
 #pragma once
@@ -39,6 +39,8 @@ struct Style {
   int labelLevel = -1;
   // A scale bar in this unit (MeasureScale); none: no bar.
   std::optional<DistanceUnit> scaleBar;
+  // Lines of longitude and latitude every so many degrees (BuildGraticule); 0: none.
+  double graticule = 0;
 };
 
 // Lengths on a page are in pixels of 96 to the inch (CSS pixels): the units of an SVG; a PDF

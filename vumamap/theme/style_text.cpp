@@ -22,6 +22,15 @@ std::optional<DistanceUnit> ParseScaleBar(const std::string& name, const std::st
   throw SettingError(name + " wants km, mi or none, not '" + value + "'");
 }
 
+double ParseGraticule(const std::string& name, const std::string& value) {
+  if (value == "none") return 0;
+  const double degrees = ParseNumber(name, value);
+  if (!(degrees > 0 && degrees <= 90))
+    throw SettingError(name + " wants degrees, more than 0 and at most 90, or none, not '" +
+                       value + "'");
+  return degrees;
+}
+
 double ParseDetail(const std::string& name, const std::string& value) {
   if (value == "exact") return 0;
   const double px = ParseNumber(name, value);
@@ -44,7 +53,7 @@ const std::vector<std::string>& StylePartNames() {
   static const std::vector<std::string> names = {
       "title",      "subtitle", "source", "legend-title", "outline", "outline-width",
       "background", "borders",  "labels", "width",        "height",  "dpi",
-      "detail",     "scale-bar"};
+      "detail",     "scale-bar", "graticule"};
   return names;
 }
 
@@ -71,6 +80,8 @@ bool SetStylePart(Style& style, Page& page, const std::string& part, const std::
     style.labels = ParseLabels(name, value);
   } else if (part == "scale-bar") {
     style.scaleBar = ParseScaleBar(name, value);
+  } else if (part == "graticule") {
+    style.graticule = ParseGraticule(name, value);
   } else if (part == "width") {
     page.width = ParseWhole(name, value, 200, 20000);
   } else if (part == "height") {

@@ -15,7 +15,7 @@ namespace vuma::theme {
 // legend-title (any text), outline and background (#RRGGBB), outline-width (0 to 20 pixels),
 // borders (a level, 0 to 7), labels (empty or "name": names; "value": values; "none"),
 // width (200 to 20000 pixels), height (100 to 20000), dpi (24 to 1200) and detail (more than
-// 0 to 100 pixels, or "exact": every point), scale-bar (empty or "km", "mi", "none"). Returns
+// 0 to 100 pixels, or "exact": every point), scale-bar (empty or "km", "mi", "none"), graticule (degrees, more than 0 to 90, or "none"). Returns
 // false for
 // another part name. Raises SettingError naming `prefix` + part for text the part cannot take.
 VUMAMAP_API bool SetStylePart(Style& style, Page& page, const std::string& part,

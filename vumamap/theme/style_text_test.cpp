@@ -26,7 +26,8 @@ TEST(StyleText, SetsEachPartFromItsText) {
                                                         {"width", "640"},
                                                         {"height", "480"},
                                                         {"dpi", "192"},
-                                                        {"detail", "0.5"}}) {
+                                                        {"detail", "0.5"},
+                                                        {"graticule", "2.5"}}) {
     SCOPED_TRACE(part);
     EXPECT_TRUE(SetStylePart(style, page, part, value, ""));
   }
@@ -43,8 +44,11 @@ TEST(StyleText, SetsEachPartFromItsText) {
   EXPECT_DOUBLE_EQ(480, page.height);
   EXPECT_DOUBLE_EQ(192, page.dpi);
   EXPECT_DOUBLE_EQ(0.5, page.detail);
+  EXPECT_DOUBLE_EQ(2.5, style.graticule);
   SetStylePart(style, page, "detail", "exact", "");
   EXPECT_EQ(0, page.detail);
+  SetStylePart(style, page, "graticule", "none", "");
+  EXPECT_EQ(0, style.graticule);
 }
 
 TEST(StyleText, LabelsOfNamesWithoutAValueAndNoneTurnsThemOff) {
@@ -71,7 +75,11 @@ TEST(StyleText, RefusesTextOutsideAPartsRangeNamingThePart) {
                         Case{"detail", "0", "--detail wants more than 0"},
                         Case{"detail", "fine", "--detail"},
                         Case{"borders", "8", "--borders"},
-                        Case{"labels", "codes", "--labels wants name, value, code or none"}}) {
+                        Case{"labels", "codes", "--labels wants name, value, code or none"},
+                        Case{"graticule", "0", "--graticule wants degrees"},
+                        Case{"graticule", "90.5", "--graticule wants degrees"},
+                        Case{"graticule", "", "--graticule"},
+                        Case{"graticule", "ten", "--graticule"}}) {
     SCOPED_TRACE(c.part);
     Style style;
     Page page;

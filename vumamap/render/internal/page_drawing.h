@@ -49,6 +49,8 @@ class Canvas {
   // Boundaries over the areas, inside the map: each outline stroked `width` wide, not filled.
   virtual void Borders(const std::vector<std::shared_ptr<const Outline>>& outlines,
                        COLORREF color, double width) = 0;
+  // Open lines over the areas, inside the map: each stroked `width` wide.
+  virtual void Lines(const std::vector<Polyline>& lines, COLORREF color, double width) = 0;
   virtual void EndMap() = 0;
 };
 
