@@ -18,6 +18,7 @@
 #include "vumamap/import/internal/map_data_links.h"
 #include "vumamap/import/internal/paths.h"
 #include "vumamap/import/internal/ring_reader.h"
+#include "vumamap/import/internal/validity_check.h"
 
 namespace vuma::import {
 
@@ -286,10 +287,12 @@ void PlanVariables(const OGRFeatureDefn& defn, const ImportOptions& o, LayerPlan
   }
 }
 
-// One feature's rings and values into its area; features without polygons are counted.
+// One feature's rings and values into its area, its geometry to the validity check;
+// features without polygons are counted.
 void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
                 internal::RingReader& reader, AreaBuilder& builder,
-                std::vector<std::string>& featureKeys, ImportReport& report) {
+                internal::ValidityCheck& validity, std::vector<std::string>& featureKeys,
+                ImportReport& report) {
   const OGRGeometry* geometry = feature.GetGeometryRef();
   internal::FeatureRings rings;
   const internal::RingReader::Kind kind = reader.Read(geometry, rings);
@@ -307,8 +310,6 @@ void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
     featureKeys[l] = internal::MissingKey(index);
     report.withoutCode.Add(FeatureText(index) + " (" + plan.levels[l].codeField + ")");
   }
-  const std::string problem = reader.Problem(*geometry);
-  if (!problem.empty()) report.invalid.Add(FeatureText(index) + ": " + problem);
   if (rings.droppedRings > 0)
     report.droppedRings.Add(FeatureText(index) + ": " + std::to_string(rings.droppedRings) +
                             (rings.droppedRings == 1 ? " ring (" : " rings (first: ") +
@@ -327,6 +328,8 @@ void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
   }
   AddToArea(area, isNew, rings, feature, plan.columns, plan.varFields, plan.varTypes,
             plan.categories);
+  validity.Add(FeatureText(index), std::unique_ptr<OGRGeometry>(feature.StealGeometry()),
+               rings.points);
 }
 
 // Every feature of the layer, with progress and cancel.
@@ -337,6 +340,7 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
   layer.ResetReading();
   long long index = 0;
   std::vector<std::string> featureKeys(plan.columns.size());
+  internal::ValidityCheck validity(report.invalid);
   for (;;) {
     if (index % kProgressEvery == 0 && o.progress && !o.progress(index, total)) throw Cancelled();
     CPLErrorReset();
@@ -352,8 +356,9 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
     // the feature out, without its geometry: not a feature without one.
     if (CPLGetLastErrorType() >= CE_Failure)
       throw ImportError(gdal.WithLastError(report.source + ": cannot read " + FeatureText(index)));
-    AddFeature(*feature, index, plan, reader, builder, featureKeys, report);
+    AddFeature(*feature, index, plan, reader, builder, validity, featureKeys, report);
   }
+  validity.Finish();
   report.features = index;
   if (o.progress && !o.progress(index, total)) throw Cancelled();
 }

@@ -16,7 +16,7 @@
 #include "vumamap/map/internal/polygon_access.h"
 #include "vumamap/mapfiles/internal/frame_math.h"
 #include "vumamap/mapfiles/internal/normalize.h"
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 using vuma::mapfiles::CosF;
 using vuma::mapfiles::EdgeAngle;

@@ -1,5 +1,5 @@
 // The library's worker threads and the setting that sizes them.
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Tests of the worker threads: the setting that sizes them, every task run once, and the
 // exception that a run hands back.
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 #include <gtest/gtest.h>
 

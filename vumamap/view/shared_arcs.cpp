@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 namespace vuma {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 namespace vuma {
 

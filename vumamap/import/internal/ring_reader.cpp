@@ -1,49 +1,17 @@
-// A feature's rings as polygons, and GEOS's verdict on its geometry.
+// A feature's rings as polygons.
 #include "vumamap/import/internal/ring_reader.h"
 
-#include <geos_c.h>
 #include <ogr_geometry.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vuma::import::internal {
-
-namespace {
-
-// GEOS's reason with the coordinates of its "[x y]" in six significant digits.
-std::string ShortNumbers(const std::string& reason) {
-  const auto open = reason.find('[');
-  const auto close = reason.find(']', open);
-  if (open == std::string::npos || close == std::string::npos) return reason;
-  std::string text = reason.substr(0, open + 1);
-  const char* p = reason.c_str() + open + 1;
-  const char* end = reason.c_str() + close;
-  while (p < end) {
-    char* next = nullptr;
-    const double value = std::strtod(p, &next);
-    if (next == p) return reason;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%.6g", text.back() == '[' ? "" : " ", value);
-    text += buffer;
-    p = next;
-  }
-  return text + reason.substr(close);
-}
-
-}  // namespace
 
 float MapCoordinate(double value) {
   return static_cast<float>(std::nearbyint(value * 1e4) / 1e4);
 }
 
-RingReader::RingReader(CoordinateSystem& coordinates)
-    : m_coordinates(coordinates), m_geos(OGRGeometry::createGEOSContext()) {}
-
-RingReader::~RingReader() {
-  OGRGeometry::freeGEOSContext(static_cast<GEOSContextHandle_t>(m_geos));
-}
+RingReader::RingReader(CoordinateSystem& coordinates) : m_coordinates(coordinates) {}
 
 RingReader::Kind RingReader::Read(const OGRGeometry* geometry, FeatureRings& rings) {
   if (geometry == nullptr || geometry->IsEmpty()) return Kind::kEmpty;
@@ -160,17 +128,6 @@ void RingReader::AddRing(bool hole, FeatureRings& rings) {
   rings.droppedPoints += dropped;
   polygon->SetHole(hole ? 1 : 0);
   (hole ? rings.holes : rings.outer).push_back(std::move(polygon));
-}
-
-std::string RingReader::Problem(const OGRGeometry& geometry) {
-  const auto context = static_cast<GEOSContextHandle_t>(m_geos);
-  GEOSGeometry* g = geometry.exportToGEOS(context);
-  if (g == nullptr) return "GEOS cannot read it (a ring too short?)";
-  char* reason = GEOSisValidReason_r(context, g);
-  std::string text = reason != nullptr ? reason : "";
-  GEOSFree_r(context, reason);
-  GEOSGeom_destroy_r(context, g);
-  return text == "Valid Geometry" ? std::string() : ShortNumbers(text);
 }
 
 }  // namespace vuma::import::internal

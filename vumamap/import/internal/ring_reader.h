@@ -1,7 +1,7 @@
 // The rings of one feature's geometry as the map's polygons: polygons and multipolygons
 // (curves made linear, collections of polygons taken apart) in the target coordinate system,
-// rounded to the map file's four decimals, without closing and repeated points; and GEOS's
-// verdict on the geometry's validity. Calls GDAL's OGR geometries and GEOS.
+// rounded to the map file's four decimals, without closing and repeated points. Calls GDAL's
+// OGR geometries.
 #pragma once
 
 #include <memory>
@@ -32,17 +32,12 @@ class RingReader {
   enum class Kind { kPolygons, kEmpty, kOther };
 
   explicit RingReader(CoordinateSystem& coordinates);
-  ~RingReader();
   RingReader(const RingReader&) = delete;
   RingReader& operator=(const RingReader&) = delete;
 
   // Appends the geometry's rings to `rings`; kEmpty for a null or empty geometry and kOther
   // for one without polygons, which add nothing. Cost: linear in the geometry's points.
   Kind Read(const OGRGeometry* geometry, FeatureRings& rings);
-
-  // Why GEOS finds the geometry invalid ("Ring Self-intersection[-80.1 25.3]", ...), or empty
-  // when it is valid. Cost: GEOS's, O(n log n) in the geometry's points.
-  std::string Problem(const OGRGeometry& geometry);
 
  private:
   void ReadPolygon(const OGRPolygon& polygon, FeatureRings& rings);
@@ -51,7 +46,6 @@ class RingReader {
   void AddRing(bool hole, FeatureRings& rings);
 
   CoordinateSystem& m_coordinates;
-  void* m_geos;  // the GEOS context
   std::vector<double> m_x;
   std::vector<double> m_y;
 };

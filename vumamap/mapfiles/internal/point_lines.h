@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vumamap/platform/internal/worker_team.h"
+#include "vumamap/platform/worker_team.h"
 
 class CSpecFile;
 

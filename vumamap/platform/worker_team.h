@@ -1,6 +1,6 @@
-// The library's worker threads: a team that lives for one operation (a load), started when
-// the operation first hands it work and joined when it ends, so that no thread of the library
-// outlives the call that started it. Workers compute only: message boxes, progress and cancel
+// The library's worker threads, its components' too: a team that lives for one operation (a
+// load, an import's validity check), started when the operation first hands it work and
+// joined when it ends, so that no thread of the library outlives the call that started it. Workers compute only: message boxes, progress and cancel
 // stay on the caller's thread, and every result is merged there in the order of the serial
 // work, so that a run with any number of threads gives the same results as one without.
 //
@@ -17,12 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "vumamap/platform/api.h"
+
 namespace vuma {
 
 // The threads an operation may use, the caller's own counted: at least 1.
-int ThreadCount();
+VUMAMAP_API int ThreadCount();
 
-class WorkerTeam {
+class VUMAMAP_API WorkerTeam {
  public:
   // A team of nThreads threads, the caller's counted: nThreads - 1 workers.
   explicit WorkerTeam(int nThreads);
