@@ -10,6 +10,7 @@ import functools
 import http.server
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -266,6 +267,93 @@ class PaletteMenus(ServedCase):
         self.page.open(self.page.address())
         self.assertEqual(self.menus()["scheme"], "2")
         self.assertEqual(self.colours(), self.cli_colours(["--intervals", "3", "--scheme", "2"]))
+        self.assertEqual(self.page.b.errors(), [])
+
+
+class ScaleBarPage(ServedCase):
+    """The scale bar in the pane's corner, served and offline, for the zoom drawn."""
+
+    # The sample's counties span about 805 km from west to east at the state's middle
+    # latitude (8.86 degrees of longitude at 35.2 N).
+    NC_WIDTH_KM = 805
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.html = os.path.join(cls.dir, "bar.html")
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", cls.html, "-q", "--scale-bar", "mi")
+
+    def bar(self):
+        return self.page.b.evaluate(
+            "(() => { const b = document.getElementById('scale-bar');"
+            " if (b.hidden) return null;"
+            " const p = document.getElementById('map-pane').getBoundingClientRect();"
+            " const r = b.getBoundingClientRect();"
+            " const w = b.querySelector('.bar').getBoundingClientRect().width;"
+            " const [x0, , x1] = vumamapViewer.scene().extent;"
+            " const map = vumamapViewer.toClient(x1, 0).x - vumamapViewer.toClient(x0, 0).x;"
+            " return {text: b.querySelector('.length').textContent, bar: w, map,"
+            " left: r.left - p.left, bottom: p.bottom - r.bottom, pane: p.width}; })()")
+
+    def check_bar(self, unit):
+        bar = self.bar()
+        self.assertIsNotNone(bar)
+        number, shown_unit = bar["text"].split(" ")
+        self.assertEqual(shown_unit, unit)
+        length = float(number.replace(",", ""))
+        digits = ("%.0e" % length)[0]
+        self.assertIn(digits, "125", "a round length: %s" % bar["text"])
+        km = length * (1.609344 if unit == "mi" else 1)
+        self.assertAlmostEqual(bar["bar"] / bar["map"] * self.NC_WIDTH_KM / km, 1, delta=0.03,
+                               msg=bar)
+        # The longest round length within a quarter of the pane: the next would not fit.
+        self.assertLessEqual(bar["bar"], bar["pane"] / 4 + 0.5)
+        self.assertGreater(bar["bar"], bar["pane"] / 10)
+        self.assertTrue(0 <= bar["left"] <= 16 and 0 <= bar["bottom"] <= 16, bar)
+        return bar
+
+    def zoom_in(self):
+        self.page.b.evaluate("document.getElementById('map-pane').focus()")
+        self.page.b.press("+", "Equal", 187)
+
+    def test_the_bar_follows_the_zoom_and_is_drawn_only_when_asked(self):
+        for query, unit in (("scale-bar=km", "km"), ("scale-bar=mi", "mi")):
+            with self.subTest(query=query):
+                self.page.open(self.server.url + "?" + query)
+                before = self.check_bar(unit)
+                for _ in range(3):
+                    self.zoom_in()
+                self.page.b.wait_for(READY)
+                after = self.check_bar(unit)
+                self.assertNotEqual(after["text"], before["text"])
+        self.page.open(self.server.url)
+        self.assertIsNone(self.bar())
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_offline_page_draws_its_bar(self):
+        self.page.open("file://" + urllib.parse.quote(self.html))
+        self.check_bar("mi")
+        self.page.choose("var", "4")
+        self.check_bar("mi")
+        self.zoom_in()
+        self.check_bar("mi")
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_offline_the_view_a_bar_would_mislead_in_has_none_unless_it_is_the_settings(self):
+        folder = tempfile.mkdtemp(prefix="vumamap-far-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "far.map")
+        write_far_north_map(path)  # as a whole, from 30 to 70 degrees north
+        whole = subprocess.run([VUMAMAP, "html", path, "-o", os.path.join(folder, "w.html"),
+                                "--scale-bar"], capture_output=True, text=True)
+        self.assertEqual(whole.returncode, 2)
+        self.assertIn("no scale bar", whole.stderr)
+        page = os.path.join(folder, "south.html")
+        viewer_support.run(VUMAMAP, "html", path, "-o", page, "-q", "--zoom", "1", "--scale-bar")
+        self.page.open("file://" + urllib.parse.quote(page))
+        self.assertIsNotNone(self.bar())
+        self.page.escape("vumamapViewer.scene().view.zoom === ''")
+        self.assertIsNone(self.bar())
         self.assertEqual(self.page.b.errors(), [])
 
 

@@ -146,6 +146,17 @@ TEST_F(Explorer, TheLegendHasTheScenesHeadings) {
   EXPECT_EQ(alone["legendTitle"], "");
 }
 
+TEST_F(Explorer, AScaleBarNeedsAMapWhoseScaleIsKnown) {
+  // The fixture's plane coordinates belong to no known system: no bar can tell its scale.
+  MapExplorer explorer(map);
+  EXPECT_TRUE(Ok(explorer.Scene({{"px", "0"}}))["scaleBar"].is_null());
+  const Answer bar = explorer.Scene({{"scale-bar", "km"}});
+  EXPECT_EQ(bar.status, 400);
+  EXPECT_NE(json::parse(bar.json)["error"].get<std::string>().find("coordinate system"),
+            std::string::npos)
+      << bar.json;
+}
+
 TEST_F(Explorer, EveryRequestSetsTheWholeView) {
   // A zoomed request must not leave its zoom root behind for the next one.
   MapExplorer explorer(map);

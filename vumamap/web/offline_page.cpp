@@ -8,6 +8,7 @@
 
 #include "vumamap/theme/area_codes.h"
 #include "vumamap/theme/color_text.h"
+#include "vumamap/render/scale_bar.h"
 #include "vumamap/render/scene.h"
 #include "vumamap/render/scene_detail.h"
 #include "vumamap/theme/theme_text.h"
@@ -124,6 +125,7 @@ json ThemeJson(theme::ThematicMap& map, const Choice& choice, const theme::Style
     theme::Style texts = style;  // the title and legend only: no labels of areas to place
     texts.labels = theme::LabelText::kNone;
     texts.borders = -1;
+    texts.scaleBar.reset();  // nor areas to measure a scale on
     const render::Scene scene = render::BuildScene(map, {}, texts);
     title = scene.title;
     outline = scene.outline;
@@ -151,12 +153,33 @@ theme::View Fitted(const ViewPlan& plan, bool refit) {
   return view;
 }
 
+// The scene of a view as render draws it. The setting's own view refuses a scale bar that
+// cannot tell its scale, as render does; a view the page moves to is drawn without one then.
+render::Scene ViewScene(theme::ThematicMap& map, const std::vector<CMapOb*>& drawn,
+                        const theme::Style& style, double cell, bool own) {
+  const std::shared_ptr<const SimplifiedRings> detail = map.Detail().At(map.Map(), cell);
+  if (own || !style.scaleBar) return render::BuildScene(map, drawn, style, detail);
+  theme::Style without = style;
+  without.scaleBar.reset();
+  render::Scene scene = render::BuildScene(map, drawn, without, detail);
+  DrawingExtent extent;
+  for (const render::SceneArea& a : scene.areas)
+    for (const CPolygon* ring : a.rings) extent.Add(*ring);
+  try {
+    scene.scaleBar = render::MeasureScale(map, extent, *style.scaleBar);
+  } catch (const theme::SettingError&) {
+    // No bar where one would mislead (an area of much of the world).
+  }
+  return scene;
+}
+
 // The view's drawing as the page draws it: each area's rings (dissolved outlines for areas
-// drawn by the areas below them), the borders and the labels, simplified to the view's cell.
-void AddDrawing(theme::ThematicMap& map, const Setting& setting,
-                const std::vector<CMapOb*>& drawn, double cell, json& view, long long& points) {
-  render::Scene scene = render::BuildScene(map, drawn, internal::ViewStyle(setting.style, map.Map()),
-                                           map.Detail().At(map.Map(), cell));
+// drawn by the areas below them), the borders, the labels and the scale bar, simplified to
+// the view's cell. `own`: the setting's own view.
+void AddDrawing(theme::ThematicMap& map, const Setting& setting, const std::vector<CMapOb*>& drawn,
+                double cell, bool own, json& view, long long& points) {
+  render::Scene scene =
+      ViewScene(map, drawn, internal::ViewStyle(setting.style, map.Map()), cell, own);
   render::ApplyTolerance(map, scene, cell);
   json rings = json::array();
   for (const render::SceneArea& area : scene.areas)
@@ -168,6 +191,7 @@ void AddDrawing(theme::ThematicMap& map, const Setting& setting,
   view["labels"] = internal::LabelsJson(scene, cell * 2);
   view["outlineWidth"] = scene.outlineWidth;
   view["background"] = theme::ColorHex(scene.background);
+  view["scaleBar"] = internal::ScaleBarJson(scene);
 }
 
 }  // namespace
@@ -203,7 +227,7 @@ std::string OfflinePage(theme::ThematicMap& map, const Setting& setting, int wid
     v["extent"] = internal::ExtentJson(drawn);
     v["areas"] = std::move(ids);
     v["themes"] = std::move(themes);
-    AddDrawing(map, setting, drawn, cell, v, points);
+    AddDrawing(map, setting, drawn, cell, &plan == &plans.front(), v, points);
     views.push_back(std::move(v));
   }
 

@@ -178,6 +178,12 @@ json BordersJson(const render::Scene& scene, double cell, long long& points) {
   return out;
 }
 
+json ScaleBarJson(const render::Scene& scene) {
+  if (!scene.scaleBar) return nullptr;
+  return {{"unit", scene.scaleBar->unit == theme::DistanceUnit::kMile ? "mi" : "km"},
+          {"kmPerUnit", scene.scaleBar->kmPerUnit}};
+}
+
 json LabelsJson(const render::Scene& scene, double unitsPerPixel) {
   std::vector<render::LabelRequest> requests;
   for (const render::SceneArea& area : scene.areas) {

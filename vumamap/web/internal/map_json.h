@@ -59,6 +59,11 @@ json AreaRingsJson(const render::SceneArea& area, double cell, long long& points
 // The boundaries of the scene's upper-level areas (its borders) as rings reduced to the cell.
 json BordersJson(const render::Scene& scene, double cell, long long& points);
 
+// The scale bar the scene asks for, {unit: "km" or "mi", kmPerUnit: ground kilometres per
+// drawing unit at the map's middle}, from which the page draws a bar of a round length for
+// its own zoom; null for none.
+json ScaleBarJson(const render::Scene& scene);
+
 // The labels of the scene's areas that fit on a screen where a pixel is `unitsPerPixel`
 // drawing units: [{text, x, y}], the centre of each in drawing coordinates.
 json LabelsJson(const render::Scene& scene, double unitsPerPixel);

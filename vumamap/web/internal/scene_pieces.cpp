@@ -78,6 +78,7 @@ ScenePieces::ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
   if (m_points > max_points) throw SceneTooLarge(max_points);
   head["borderWidth"] = scene.borderWidth;
   head["labels"] = LabelsJson(scene, unitsPerPixel);
+  head["scaleBar"] = ScaleBarJson(scene);
   head["points"] = m_points;
   for (const auto& [name, value] : extra.items()) head[name] = value;
   m_head = OpenObject(head) + ",\"areas\":[";

@@ -25,6 +25,8 @@
   const CANVAS_POINTS = 60000;
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
+  const KM_PER_MILE = 1.609344;
+  const BAR_SHARE = 0.25;     // of the pane's width, the longest scale bar
   let PARTS = [];     // the setting's part names, as the facts give them
   const $ = (id) => document.getElementById(id);
   const pane = $("map-pane");
@@ -144,7 +146,8 @@
       title: theme.title, subtitle: theme.subtitle, source: theme.source,
       legendTitle: theme.legendTitle, outline: theme.outline, outlineWidth: view.outlineWidth,
       background: view.background, borders: view.borders, borderWidth: view.borderWidth,
-      labels: view.labels, legend: legend ? legend.rows : [], note: legend ? legend.note : "",
+      labels: view.labels, scaleBar: view.scaleBar,
+      legend: legend ? legend.rows : [], note: legend ? legend.note : "",
       extent: view.extent, areas, points,
       view: { zoom: view.zoom, level: view.level, rootName: view.rootName },
       parent: view.parent,
@@ -253,6 +256,41 @@
       text.textContent = label.text;
       return text;
     }));
+  }
+
+  // The greatest of 1, 2 or 5 times a power of ten that is at most `most`.
+  function roundLength(most) {
+    let power = Math.pow(10, Math.floor(Math.log10(most)));
+    if (power * 10 <= most) power *= 10;  // log10 may land a hair off a power of ten
+    if (power > most) power /= 10;
+    for (const factor of [5, 2]) {
+      if (factor * power <= most) return factor * power;
+    }
+    return power;
+  }
+
+  // "2,000 km", "0.5 mi".
+  function lengthText(length, unit) {
+    const digits = length >= 1
+      ? String(Math.round(length)).replace(/\B(?=(\d{3})+(?!\d))/g, ",")
+      : length.toFixed(Math.ceil(-Math.log10(length) - 1e-9));
+    return digits + " " + unit;
+  }
+
+  // The scale bar in the pane's bottom left corner: the longest round length at most a
+  // quarter of the pane wide at the scale drawn now, so that it follows the wheel's zoom.
+  function placeScaleBar(t) {
+    const box = $("scale-bar");
+    const facts = scene.scaleBar;
+    if (!facts || !(facts.kmPerUnit > 0) || !pane.clientWidth) {
+      box.hidden = true;
+      return;
+    }
+    const perPixel = facts.kmPerUnit / Math.abs(t.a) / (facts.unit === "mi" ? KM_PER_MILE : 1);
+    const length = roundLength(BAR_SHARE * pane.clientWidth * perPixel);
+    box.querySelector(".length").textContent = lengthText(length, facts.unit);
+    box.querySelector(".bar").style.width = length / perPixel + "px";
+    box.hidden = false;
   }
 
   function svgDrawing(m) {
@@ -427,6 +465,7 @@
     }
     pane.style.background = scene.background || "";
     drawing = mode === "canvas" ? canvasDrawing(transform()) : svgDrawing(transform());
+    placeScaleBar(transform());
     mapBox.dataset.mode = drawing.mode;
     mapBox.dataset.shapes = String(drawing.shapes);
     $("title").textContent = scene.title;
@@ -453,6 +492,7 @@
 
   function moveView() {
     if (drawing) drawing.move(transform());
+    if (scene) placeScaleBar(transform());
     hideTip();
   }
 
