@@ -217,8 +217,8 @@ class GridMap {
   }
 };
 
-// Everything a page may show: title, subtitle, source, legend, scale bar, the regions'
-// borders, the districts' names and the regions' names over them.
+// Everything a page may show: title, subtitle, source, legend, scale bar, graticule, the
+// regions' borders, the districts' names and the regions' names over them.
 theme::Style FullPageStyle() {
   theme::Style style;
   style.title = "Bands";
@@ -228,6 +228,7 @@ theme::Style FullPageStyle() {
   style.labels = theme::LabelText::kName;
   style.labelLevel = 1;
   style.scaleBar = theme::DistanceUnit::kKilometre;
+  style.graticule = 0.5;
   return style;
 }
 
@@ -280,6 +281,7 @@ TEST(PngBands, EveryBandingDrawsThePixelsOfThePictureDrawnWhole) {
     const PageLayout layout = LayoutPage(scene, theme::Page{1000, 0, c.dpi});
     ASSERT_TRUE(layout.hasScaleBar && layout.hasLegend && !layout.labels.empty());
     ASSERT_FALSE(scene.borders.empty());
+    ASSERT_FALSE(scene.graticule.empty());
     StringSink whole;
     internal::RenderPngInBands(scene, layout, c.dpi, 1, whole);
     int height = 0;
