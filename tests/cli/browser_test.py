@@ -426,8 +426,23 @@ def shared_vertex(scene):
     return min(shared, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
 
 
+def canvas_pixels(page, x, y, around=0):
+    """[r, g, b] of each pixel of the page's canvas within `around` pixels of the drawing
+    point, the middle one first."""
+    where = page.b.evaluate("vumamapViewer.toClient(%d, %d)" % (x, y))
+    return page.b.evaluate(
+        "(() => { const c = document.querySelector('#map canvas');"
+        " const r = c.getBoundingClientRect(); const k = c.width / r.width; const n = %d;"
+        " const d = c.getContext('2d').getImageData(Math.round((%f - r.left) * k) - n,"
+        " Math.round((%f - r.top) * k) - n, 2 * n + 1, 2 * n + 1).data;"
+        " const out = []; for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);"
+        " const middle = out.splice((out.length - 1) / 2, 1); return middle.concat(out); })()"
+        % (around, where["x"], where["y"]))
+
+
 class StateLevel(ServedCase):
-    """The state drawn by its counties shows their dissolved outline: no county line inside."""
+    """The state drawn by its counties shows their dissolved outline: no county line inside;
+    the counties drawn show theirs."""
 
     def test_no_county_line_crosses_the_state(self):
         _, _, body = self.server.get("api/scene", {"px": "0"})
@@ -435,14 +450,20 @@ class StateLevel(ServedCase):
         self.page.open(self.server.url + "?level=1&drawing=canvas")
         self.assertEqual(self.page.shapes(), 1)
         state = self.page.b.evaluate("vumamapViewer.scene().areas[0].fill")
-        where = self.page.b.evaluate("vumamapViewer.toClient(%d, %d)" % (x, y))
-        pixel = self.page.b.evaluate(
-            "(() => { const c = document.querySelector('#map canvas');"
-            " const r = c.getBoundingClientRect(); const k = c.width / r.width;"
-            " return [...c.getContext('2d').getImageData(Math.round((%f - r.left) * k),"
-            " Math.round((%f - r.top) * k), 1, 1).data].slice(0, 3); })()"
-            % (where["x"], where["y"]))
-        self.assertEqual(rgb(state), "rgb(%d, %d, %d)" % tuple(pixel))
+        self.assertEqual(rgb(state), "rgb(%d, %d, %d)" % tuple(canvas_pixels(self.page, x, y)[0]))
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_canvas_outlines_the_counties_by_default(self):
+        # No width named: the page's own, not none.
+        _, _, body = self.server.get("api/scene", {"px": "0"})
+        x, y = shared_vertex(json.loads(body))
+        self.page.open(self.server.url + "?drawing=canvas&outline=%23ff0000")
+        # The line is thinner than a pixel: the reddest pixel around the meeting point.
+        pixels = canvas_pixels(self.page, x, y, 1)
+        self.assertGreater(max(r - max(g, b) for r, g, b in pixels), 60, pixels)
+        self.page.open(self.server.url + "?outline=%23ff0000")
+        self.assertEqual(self.page.b.evaluate(
+            "document.querySelector('#map svg g').getAttribute('stroke-width')"), "0.7")
         self.assertEqual(self.page.b.errors(), [])
 
 

@@ -242,8 +242,11 @@
     return { fill, dim: litRow >= 0 && row !== litRow };
   }
 
+  // The setting's width, or the page's own where it names none (a width below zero: a
+  // picture's, by the areas' size on its page).
   function outlineWidth() {
-    return scene.outlineWidth === undefined ? OUTLINE_WIDTH : scene.outlineWidth;
+    const width = scene.outlineWidth;
+    return width === undefined || width === null || width < 0 ? OUTLINE_WIDTH : width;
   }
 
   // The labels over the map, in CSS pixels, with a halo of the page's colour so that they
