@@ -270,6 +270,24 @@ class PaletteMenus(ServedCase):
         self.assertEqual(self.page.b.errors(), [])
 
 
+class DisplayParts(ServedCase):
+    """The display settings, which have no control, stay in the address as the controls
+    change the rest."""
+
+    def test_decimals_and_unit_survive_a_change_of_intervals(self):
+        self.page.open(self.server.url + "?unit=births&decimals=1")
+        self.page.choose("intervals", "3")
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.page.address()).query)
+        self.assertEqual((query.get("unit"), query.get("decimals")), (["births"], ["1"]))
+        self.assertEqual(self.page.b.evaluate(
+            "document.getElementById('legend-title').textContent"), "BIR74 (births)")
+        options = ["--unit", "births", "--decimals", "1", "--intervals", "3"]
+        self.assertEqual(self.page.legend(),
+                         [{"range": r["range"], "count": r["count"], "color": rgb(r["color"])}
+                          for r in cli_legend(VUMAMAP, self.mdf, options)])
+        self.assertEqual(self.page.b.errors(), [])
+
+
 class ScaleBarPage(ServedCase):
     """The scale bar in the pane's corner, served and offline, for the zoom drawn."""
 
