@@ -288,6 +288,32 @@ class DisplayParts(ServedCase):
         self.assertEqual(self.page.b.errors(), [])
 
 
+class CategoryHover(BrowserCase):
+    """A map of categories named by the table beside the data file: the legend and the
+    pointer's text give the labels."""
+
+    OPTIONS = ["--var", "SID74", "--method", "categories"]
+
+    def test_pointing_at_a_county_names_its_category(self):
+        with open(os.path.join(self.dir, "nc.categories.tsv"), "w", encoding="utf-8") as f:
+            f.write("variable\tcode\tlabel\n")
+            f.writelines("SID74\t%d\tgroup %d\n" % (code, code) for code in range(1, 61))
+        server = Server(VUMAMAP, self.mdf, "-q")
+        self.addCleanup(server.stop)
+        self.page.open(server.url + "?var=SID74&method=categories")
+        self.assertEqual([r["range"] for r in self.page.legend()],
+                         [r["range"] for r in cli_legend(VUMAMAP, self.mdf, self.OPTIONS)])
+        fills = cli_fills(VUMAMAP, self.mdf, self.OPTIONS)
+        labelled = 0
+        for name, (codes, (x, y), _) in self.points.items():
+            with self.subTest(county=name):
+                value = fills[codes][1]
+                labelled += value.startswith("group ")
+                self.assertEqual(self.page.point_at(x, y), "%s (%s): %s" % (name, codes, value))
+        self.assertGreater(labelled, 0, "some county shows a label")
+        self.assertEqual(self.page.b.errors(), [])
+
+
 class ScaleBarPage(ServedCase):
     """The scale bar in the pane's corner, served and offline, for the zoom drawn."""
 
