@@ -203,6 +203,14 @@ class ServedPage(ViewerChecks, ServedCase):
                          "method bounds needs bounds")
         self.assertEqual(self.page.shapes(), 100)
 
+    def test_a_bad_first_setting_says_the_map_could_not_be_drawn(self):
+        self.open("method=bounds")
+        self.assertEqual(self.page.b.evaluate("document.getElementById('error').textContent"),
+                         "method bounds needs bounds")
+        self.assertEqual(self.page.b.evaluate("document.getElementById('title').textContent"),
+                         "The map could not be drawn")
+        self.assertTrue(self.page.b.evaluate("document.getElementById('zoom-out').disabled"))
+
 
 class PaletteMenus(ServedCase):
     """The Palette and Scheme menus show what colours the map, the default palette included,

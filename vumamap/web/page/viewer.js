@@ -188,7 +188,11 @@
       syncControls();
       writeAddress();
     } catch (e) {
-      if (number === requestNumber) showError(e.message);
+      if (number === requestNumber) {
+        showError(e.message);
+        // Nothing was drawn before: say so rather than go on loading.
+        if (!scene) $("title").textContent = "The map could not be drawn";
+      }
     }
     if (number === requestNumber) document.body.dataset.state = "ready";
   }
