@@ -1,5 +1,4 @@
-// The Cairo back ends for PNG and PDF: the PNG drawn in bands on the library's worker team,
-// encoded through libpng.
+// The Cairo back ends for PNG and PDF (the PNG's encoding through libpng).
 #include "vumamap/render/cairo_writer.h"
 
 #include <cairo-pdf.h>
@@ -8,15 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "vumamap/platform/worker_team.h"
 #include "vumamap/render/internal/page_drawing.h"
 #include "vumamap/render/internal/pango_text.h"
-#include "vumamap/render/internal/png_bands.h"
 #include "vumamap/render/internal/png_encoder.h"
 
 namespace vuma::render {
@@ -63,72 +58,10 @@ void SetColor(cairo_t* cr, COLORREF c) {
                        ((c >> 16) & 0xFF) / 255.0);
 }
 
-// A vertical extent on the page, in page pixels; empty when top > bottom.
-struct Span {
-  double top = std::numeric_limits<double>::infinity();
-  double bottom = -std::numeric_limits<double>::infinity();
-
-  void Add(double y) {
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
-  }
-};
-
-// The vertical extent on the page of the rings each area of the scene draws, found once for
-// every band.
-class AreaSpans {
- public:
-  AreaSpans(const Scene& scene, const MapFrame& frame, WorkerTeam& team)
-      : m_first(scene.areas.data()), m_spans(scene.areas.size()) {
-    constexpr std::size_t kChunk = 256;
-    team.Run((m_spans.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
-      const std::size_t end = std::min(m_spans.size(), (chunk + 1) * kChunk);
-      for (std::size_t i = chunk * kChunk; i < end; ++i) {
-        internal::ForEachRing(scene.areas[i], [&](const CPoint* points, int n) {
-          for (int k = 0; k < n; ++k) m_spans[i].Add(frame.PageY(points[k].y));
-        });
-      }
-    });
-  }
-
-  const Span& Of(const SceneArea& area) const {
-    return m_spans[static_cast<std::size_t>(&area - m_first)];
-  }
-
- private:
-  const SceneArea* m_first;
-  std::vector<Span> m_spans;
-};
-
-// The page rows a band draws, and what the map may skip there: an area or boundary whose
-// points, widened by its stroke and a pixel of antialiasing, stay above or below the rows
-// adds nothing to them. The whole picture is one band that skips nothing.
-class BandRows {
- public:
-  BandRows() = default;
-  // Device rows [top, bottom) at `scale` device pixels to a page pixel.
-  BandRows(int top, int bottom, double scale, const AreaSpans* spans)
-      : m_top(top / scale), m_bottom(bottom / scale), m_pixel(1 / scale), m_spans(spans) {}
-
-  bool Meets(const Span& span, double strokeWidth) const {
-    const double reach = strokeWidth / 2 + m_pixel;
-    return span.bottom + reach >= m_top && span.top - reach <= m_bottom;
-  }
-  bool Meets(const SceneArea& area, double strokeWidth) const {
-    return !m_spans || Meets(m_spans->Of(area), strokeWidth);
-  }
-
- private:
-  double m_top = -std::numeric_limits<double>::infinity();
-  double m_bottom = std::numeric_limits<double>::infinity();
-  double m_pixel = 0;
-  const AreaSpans* m_spans = nullptr;
-};
-
 class CairoCanvas : public internal::Canvas {
  public:
-  // `cr` already scaled to page pixels; `band` the rows it draws.
-  CairoCanvas(cairo_t* cr, const BandRows& band) : m_cr(cr), m_text(cr), m_band(band) {}
+  // `cr` already scaled to page pixels.
+  explicit CairoCanvas(cairo_t* cr) : m_cr(cr), m_text(cr) {}
 
   void Background(COLORREF color) override {
     SetColor(m_cr, color);
@@ -180,7 +113,6 @@ class CairoCanvas : public internal::Canvas {
   }
 
   void Area(const SceneArea& area) override {
-    if (!m_band.Meets(area, m_outlineWidth)) return;
     cairo_new_path(m_cr);
     internal::ForEachRing(area, [&](const CPoint* points, int n) { AddRing(points, n); });
     if (area.filled) {
@@ -198,7 +130,6 @@ class CairoCanvas : public internal::Canvas {
                double width) override {
     cairo_new_path(m_cr);
     for (const std::shared_ptr<const Outline>& outline : outlines) {
-      if (!m_band.Meets(PageSpan(*outline), width)) continue;
       for (const Ring& ring : *outline)
         AddRing(ring.points.data(), static_cast<int>(ring.points.size()));
     }
@@ -242,99 +173,39 @@ class CairoCanvas : public internal::Canvas {
     if (n > 0) cairo_close_path(m_cr);
   }
 
-  Span PageSpan(const Outline& outline) const {
-    Span span;
-    for (const Ring& ring : outline)
-      for (const CPoint& p : ring.points) span.Add(m_frame.PageY(p.y));
-    return span;
-  }
-
   cairo_t* m_cr;
   internal::TextShaper m_text;
-  const BandRows m_band;
   MapFrame m_frame;
   COLORREF m_outline = 0;
   double m_outlineWidth = 0;
 };
 
-void Draw(cairo_t* cr, double scale, const Scene& scene, const PageLayout& layout,
-          const BandRows& band = {}) {
+void Draw(cairo_t* cr, double scale, const Scene& scene, const PageLayout& layout) {
   cairo_scale(cr, scale, scale);
-  CairoCanvas canvas(cr, band);
+  CairoCanvas canvas(cr);
   internal::DrawPage(scene, layout, canvas);
 }
 
-struct PixelSize {
-  int width;
-  int height;
-};
+}  // namespace
 
-// The picture's pixels at `scale` device pixels to a page pixel; SettingError when a side
-// is more than a PNG holds.
-PixelSize PngSize(const PageLayout& layout, double scale) {
+void RenderPng(const Scene& scene, const PageLayout& layout, double dpi, OutputSink& out) {
+  const double scale = dpi / 96.0;
   const long long width = std::max(1LL, std::llround(layout.width * scale));
   const long long height = std::max(1LL, std::llround(layout.height * scale));
   if (width > kMaxPngSide || height > kMaxPngSide)
     throw theme::SettingError("a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
                        " pixels is larger than " + std::to_string(kMaxPngSide) +
                        " pixels on a side");
-  return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-// The picture's rows [top, bottom) drawn into its pixels, through a surface of those rows
-// alone moved up by `top`.
-void DrawBand(cairo_surface_t* picture, int top, int bottom, double scale, const Scene& scene,
-              const PageLayout& layout, const AreaSpans* spans) {
-  const int stride = cairo_image_surface_get_stride(picture);
-  const SurfacePtr surface(cairo_image_surface_create_for_data(
-      cairo_image_surface_get_data(picture) + static_cast<std::ptrdiff_t>(top) * stride,
-      CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(picture), bottom - top, stride));
+  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                                      static_cast<int>(height)));
   Check(cairo_surface_status(surface.get()), nullptr);
   {
     const ContextPtr cr(cairo_create(surface.get()));
-    cairo_translate(cr.get(), 0, -top);
-    Draw(cr.get(), scale, scene, layout, BandRows(top, bottom, scale, spans));
+    Draw(cr.get(), scale, scene, layout);
     Check(cairo_status(cr.get()), nullptr);
   }
   cairo_surface_flush(surface.get());
-}
-
-}  // namespace
-
-namespace internal {
-
-int PngBandCount(int height, int threads) {
-  constexpr int kBandsPerThread = 2;  // a band of little but page leaves its thread free
-  if (threads <= 1) return 1;
-  return std::clamp(height / kMinBandRows, 1, threads * kBandsPerThread);
-}
-
-void RenderPngInBands(const Scene& scene, const PageLayout& layout, double dpi, int bands,
-                      OutputSink& out) {
-  const double scale = dpi / 96.0;
-  const PixelSize size = PngSize(layout, scale);
-  const int rows = size.height;
-  bands = std::clamp(bands, 1, rows);
-  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, rows));
-  Check(cairo_surface_status(surface.get()), nullptr);
-  cairo_surface_flush(surface.get());
-  WorkerTeam team(std::min(ThreadCount(), bands));
-  std::unique_ptr<const AreaSpans> spans;
-  if (bands > 1 && layout.hasMap) spans = std::make_unique<AreaSpans>(scene, layout.map, team);
-  team.Run(static_cast<std::size_t>(bands), [&](std::size_t i) {
-    const auto band = static_cast<long long>(i);
-    DrawBand(surface.get(), static_cast<int>(rows * band / bands),
-             static_cast<int>(rows * (band + 1) / bands), scale, scene, layout, spans.get());
-  });
-  cairo_surface_mark_dirty(surface.get());
   internal::WritePng(surface.get(), out);
-}
-
-}  // namespace internal
-
-void RenderPng(const Scene& scene, const PageLayout& layout, double dpi, OutputSink& out) {
-  const int rows = PngSize(layout, dpi / 96.0).height;
-  internal::RenderPngInBands(scene, layout, dpi, internal::PngBandCount(rows, ThreadCount()), out);
 }
 
 void RenderPdf(const Scene& scene, const PageLayout& layout, OutputSink& out) {

@@ -26,13 +26,6 @@ class Png {
   int Width() const { return cairo_image_surface_get_width(m_surface); }
   int Height() const { return cairo_image_surface_get_height(m_surface); }
 
-  // The bytes of row y's pixels, as Cairo holds them.
-  std::string Row(int y) const {
-    const auto* row = cairo_image_surface_get_data(m_surface) +
-                      static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(m_surface);
-    return std::string(reinterpret_cast<const char*>(row), 4 * static_cast<std::size_t>(Width()));
-  }
-
   // The colour of the pixel under a device point, red in the low byte like the library's.
   COLORREF At(double x, double y) const {
     const auto* row =
