@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "vumamap/render/internal/segment_clip.h"
+
 namespace vuma::render {
 
 namespace {
@@ -105,31 +107,6 @@ std::vector<Polyline> Trace(const theme::ThematicMap& map, double lon0, double l
   return runs;
 }
 
-// The part of the segment from a to b (t from 0 to 1) inside the box, edges included, as
-// [t0, t1]; false when it misses the box (Liang and Barsky).
-bool ClipSegment(double ax, double ay, double bx, double by, const DrawingRect& box, double& t0,
-                 double& t1) {
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {ax - box.minX, box.maxX - ax, ay - box.minY, box.maxY - ay};
-  t0 = 0;
-  t1 = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 struct Interval {
   double from;
   double to;
@@ -141,12 +118,12 @@ std::vector<Interval> KeptParts(double ax, double ay, double bx, double by,
   std::vector<Interval> parts;
   double t0 = 0;
   double t1 = 0;
-  if (!ClipSegment(ax, ay, bx, by, keep, t0, t1)) return parts;
+  if (!internal::ClipSegment(ax, ay, bx, by, keep, t0, t1)) return parts;
   parts.push_back({t0, t1});
   for (const DrawingRect& hole : holes) {
     double h0 = 0;
     double h1 = 0;
-    if (!ClipSegment(ax, ay, bx, by, hole, h0, h1) || h0 >= h1) continue;
+    if (!internal::ClipSegment(ax, ay, bx, by, hole, h0, h1) || h0 >= h1) continue;
     std::vector<Interval> left;
     for (const Interval& part : parts) {
       if (part.from < h0) left.push_back({part.from, std::min(part.to, h0)});

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vumamap/render/internal/page_drawing.h"
+#include "vumamap/render/internal/segment_clip.h"
 
 namespace vuma::render::internal {
 
@@ -19,28 +20,11 @@ DrawingBox ToDrawing(const MapFrame& map, const Rect& box) {
           map.DrawingY(box.y)};
 }
 
-// Whether some part of the segment a-b lies in the box: the segment clipped to the box's four
-// edges in turn (Liang and Barsky) keeps a piece.
+// Whether some part of the segment a-b lies in the box.
 bool SegmentMeets(const CPoint& a, const CPoint& b, const DrawingBox& box) {
-  const double dx = double(b.x) - a.x;
-  const double dy = double(b.y) - a.y;
   double t0 = 0;
   double t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box.minX, box.maxX - a.x, a.y - box.minY, box.maxY - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;  // parallel to this edge and outside it
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return ClipSegment(a.x, a.y, b.x, b.y, box, t0, t1);
 }
 
 // Whether a ray from (x, y) to the right crosses the edge a-b (half-open in y, so that a
