@@ -97,9 +97,9 @@ const std::vector<Command>& Commands() {
        "dragging. The other controls (second variable and calculation, method, bounds,\n"
        "scheme, colours, reverse, draw level) need 'vumamap serve'. The points are kept\n"
        "for a map 2,000 pixels wide. The title, subtitle, source, legend title, outline,\n"
-       "borders, labels and scale bar are those render draws; --embed writes a page that\n"
-       "fills the width of its container (an iframe, a column of an article), without\n"
-       "controls.\n",
+       "borders, labels, scale bar and graticule are those render draws; --embed writes a\n"
+       "page that fills the width of its container (an iframe, a column of an article),\n"
+       "without controls.\n",
        kOutputOption | kOutputRequired | kThemeOptions | kViewOptions | kStyleOptions |
            kDrawOptions | kEmbedOption | kProjectOption, 1, 1,
        "no file given", RunHtml},

@@ -409,6 +409,158 @@ class ScaleBarPage(ServedCase):
         self.assertEqual(self.page.b.errors(), [])
 
 
+def crossing(a, b):
+    """The first point where the open lines [x0, y0, x1, y1, ...] cross, or None."""
+    for i in range(0, len(a) - 2, 2):
+        ax, ay, bx, by = a[i:i + 4]
+        for j in range(0, len(b) - 2, 2):
+            cx, cy, dx, dy = b[j:j + 4]
+            d = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx)
+            if d == 0:
+                continue
+            t = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / d
+            u = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / d
+            if 0 <= t <= 1 and 0 <= u <= 1:
+                return ax + t * (bx - ax), ay + t * (by - ay)
+    return None
+
+
+def path_lines(d):
+    """The open lines of an SVG path of M and L commands, as flat lists."""
+    lines = []
+    for command in d.replace("L", " L").replace("M", " M").split():
+        if command.startswith("M"):
+            lines.append([])
+            command = command[1:]
+        elif command.startswith("L"):
+            command = command[1:]
+        if command:
+            lines[-1].append(float(command))
+    return lines
+
+
+class GraticulePage(ServedCase):
+    """The lines of longitude and latitude over the areas, served and offline, where the
+    command line places those longitudes and latitudes."""
+
+    # The sample spans 84.3 to 75.5 W and 33.9 to 36.6 N.
+    MERIDIANS = list(range(-84, -75))
+    PARALLELS = [34, 35, 36]
+
+    GRATICULE = "document.querySelector('#map path.graticule')"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.html = os.path.join(cls.dir, "graticule.html")
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", cls.html, "-q", "--graticule", "1")
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", os.path.join(cls.dir, "plain.html"), "-q")
+        viewer_support.run(VUMAMAP, "html", cls.mdf, "-o", os.path.join(cls.dir, "state.html"), "-q",
+                           "--level", "1", "--graticule", "1")
+
+    def drawn_lines(self):
+        return path_lines(self.page.b.evaluate(self.GRATICULE + ".getAttribute('d')"))
+
+    def check_lines_in_place(self, view=None):
+        """Every crossing of a meridian and a parallel drawn lies in the county (or outside
+        every county) that the command line finds at that longitude and latitude; `view`:
+        the parameters of the view drawn, whose drawing frame the server's hit takes."""
+        lines = self.drawn_lines()
+        self.assertEqual(len(lines), len(self.MERIDIANS) + len(self.PARALLELS))
+        def span(line, k):
+            return max(line[k::2]) - min(line[k::2])
+        meridians = sorted((l for l in lines if span(l, 1) > span(l, 0)), key=lambda l: sum(l[0::2]) / len(l))
+        parallels = sorted((l for l in lines if span(l, 0) > span(l, 1)), key=lambda l: sum(l[1::2]) / len(l))
+        self.assertEqual(len(meridians), len(self.MERIDIANS))
+        agreeing, inside = 0, 0
+        for lon, meridian in zip(self.MERIDIANS, meridians):
+            for lat, parallel in zip(self.PARALLELS, parallels):
+                point = crossing(meridian, parallel)
+                self.assertIsNotNone(point, (lon, lat))
+                _, hit = self.server.json("api/hit", dict(view or {}, x=str(round(point[0])),
+                                                          y=str(round(point[1])), graticule="1"))
+                drawn = [a["codes"] for a in hit["areas"]]
+                cli = viewer_support.run(VUMAMAP, "hit", self.mdf, str(lon), str(lat), "--lonlat")
+                there = [line.split("\t")[0] for line in cli.splitlines() if "\t" in line]
+                agreeing += drawn == there
+                inside += bool(there)
+        # The lines are reduced to the screen's cells: a crossing by a county line may fall
+        # on the other side of it.
+        self.assertGreaterEqual(inside, 10)
+        self.assertGreaterEqual(agreeing, len(self.MERIDIANS) * len(self.PARALLELS) - 2)
+
+    def check_over_the_areas_and_moved_with_them(self):
+        order = self.page.b.evaluate(
+            "[...document.querySelector('#map svg g').children].map(c => c.getAttribute('class'))")
+        self.assertEqual(order[-2:], ["graticule", "border"])
+        self.assertEqual(set(order[:-2]), {"area"})
+        self.assertEqual(self.page.b.evaluate(self.GRATICULE + ".getAttribute('stroke')"), "#b4b4b4")
+        # A point of a line lands where the areas' transform puts its drawing point, after
+        # the wheel's zoom too.
+        x, y = self.drawn_lines()[0][:2]
+        where = ("(() => { const p = %s; const m = p.getScreenCTM();"
+                 " const q = new DOMPoint(%f, %f).matrixTransform(m);"
+                 " const c = vumamapViewer.toClient(%f, %f); return [q.x - c.x, q.y - c.y]; })()"
+                 % (self.GRATICULE, x, y, x, y))
+        for _ in range(2):
+            dx, dy = self.page.b.evaluate(where)
+            self.assertLess(abs(dx) + abs(dy), 0.5)
+            self.page.b.evaluate("document.getElementById('map-pane').focus()")
+            self.page.b.press("+", "Equal", 187)
+
+    def test_the_served_page_draws_the_lines_where_their_degrees_are(self):
+        self.page.open(self.server.url + "?graticule=1")
+        self.check_lines_in_place()
+        self.check_over_the_areas_and_moved_with_them()
+        self.page.open(self.server.url + "?graticule=2")
+        self.assertEqual(len(self.drawn_lines()), 5 + 2)  # 84 to 76 W, 34 and 36 N
+        self.page.open(self.server.url)
+        self.assertEqual(self.drawn_lines(), [])
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_offline_page_draws_the_lines_of_its_setting(self):
+        self.page.open("file://" + urllib.parse.quote(self.html))
+        self.check_lines_in_place()
+        self.check_over_the_areas_and_moved_with_them()
+        self.page.choose("var", "4")
+        self.assertEqual(len(self.drawn_lines()), len(self.MERIDIANS) + len(self.PARALLELS))
+        self.page.open("file://" + urllib.parse.quote(os.path.join(self.dir, "plain.html")))
+        self.assertEqual(self.drawn_lines(), [])
+        # A view the page moves to, not the setting's own, has its lines too.
+        self.page.open("file://" + urllib.parse.quote(os.path.join(self.dir, "state.html")))
+        _, (x, y), _ = self.points["Wake"]
+        self.page.click_at(x, y, SHAPES + " === 100")
+        self.check_lines_in_place({"zoom": "37", "level": "2"})
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_the_canvas_draws_them_grey_over_the_fills(self):
+        _, scene = self.server.json("api/scene", {"px": "0", "graticule": "1"})
+        meridian = max(scene["graticule"], key=lambda l: max(l[1::2]) - min(l[1::2]))
+        middle = len(meridian) // 4 * 2
+        x, y = meridian[middle], meridian[middle + 1]
+        looks = {}
+        for query in ("graticule=1&drawing=canvas", "drawing=canvas"):
+            self.page.open(self.server.url + "?" + query)
+            looks[query] = canvas_pixels(self.page, x, y, 1)
+        grey = (0xb4, 0xb4, 0xb4)
+        def off_grey(pixels):
+            return min(sum(abs(c - g) for c, g in zip(p, grey)) for p in pixels)
+        self.assertNotEqual(looks["drawing=canvas"], looks["graticule=1&drawing=canvas"])
+        self.assertLess(off_grey(looks["graticule=1&drawing=canvas"]), off_grey(looks["drawing=canvas"]))
+        self.assertEqual(self.page.b.errors(), [])
+
+    def test_refused_lines_show_the_reason(self):
+        self.page.open(self.server.url + "?graticule=0.001")
+        self.assertIn("take a wider step",
+                      self.page.b.evaluate("document.getElementById('error').textContent"))
+        self.assertEqual(self.page.b.evaluate("document.getElementById('title').textContent"),
+                         "The map could not be drawn")
+        refused = subprocess.run([VUMAMAP, "html", self.mdf, "-o", os.path.join(self.dir, "x.html"),
+                                  "--graticule", "0.001"], capture_output=True, text=True)
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("take a wider step", refused.stderr)
+
+
 class OutlinesPage(BrowserCase):
     """The served page of a map file alone: outlines, pointing, and the draw level only."""
 

@@ -39,23 +39,6 @@ DrawingRect RectOf(const CRect& box) {
           double(std::min(box.top, box.bottom)), double(std::max(box.top, box.bottom))};
 }
 
-// The graticule over the areas' extent widened to the insets' boxes, as the page lays the map
-// out, kept out of the boxes.
-std::vector<Polyline> GraticuleOf(const theme::ThematicMap& map, const DrawingExtent& areas,
-                                  double degrees) {
-  DrawingRect extent{double(areas.minX), double(areas.maxX), double(areas.minY),
-                     double(areas.maxY)};
-  std::vector<DrawingRect> holes;
-  for (const CRect& box : map.InsetBoxes()) {
-    holes.push_back(RectOf(box));
-    extent.minX = std::min(extent.minX, holes.back().minX);
-    extent.maxX = std::max(extent.maxX, holes.back().maxX);
-    extent.minY = std::min(extent.minY, holes.back().minY);
-    extent.maxY = std::max(extent.maxY, holes.back().maxY);
-  }
-  return BuildGraticule(map, extent, holes, degrees);
-}
-
 }  // namespace
 
 std::string SceneTitle(theme::ThematicMap& map, const theme::Style& style) {
@@ -68,6 +51,21 @@ std::string LegendHeading(theme::ThematicMap& map, const theme::Style& style) {
   if (!map.HasData()) return std::string();
   if (!style.legendTitle.empty()) return style.legendTitle;
   return map.Values().Heading(map.Map(), map.Data());
+}
+
+std::vector<Polyline> SceneGraticule(const theme::ThematicMap& map, const DrawingExtent& areas,
+                                     double degrees) {
+  DrawingRect extent{double(areas.minX), double(areas.maxX), double(areas.minY),
+                     double(areas.maxY)};
+  std::vector<DrawingRect> holes;
+  for (const CRect& box : map.InsetBoxes()) {
+    holes.push_back(RectOf(box));
+    extent.minX = std::min(extent.minX, holes.back().minX);
+    extent.maxX = std::max(extent.maxX, holes.back().maxX);
+    extent.minY = std::min(extent.minY, holes.back().minY);
+    extent.maxY = std::max(extent.maxY, holes.back().maxY);
+  }
+  return BuildGraticule(map, extent, holes, degrees);
 }
 
 Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, const theme::Style& style,
@@ -135,7 +133,8 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
     for (const SceneArea& a : scene.areas)
       for (const CPolygon* ring : a.rings) extent.Add(*ring);
     if (style.scaleBar) scene.scaleBar = MeasureScale(map, extent, *style.scaleBar);
-    if (style.graticule > 0 && !extent.Empty()) scene.graticule = GraticuleOf(map, extent, style.graticule);
+    if (style.graticule > 0 && !extent.Empty())
+      scene.graticule = SceneGraticule(map, extent, style.graticule);
   }
   return scene;
 }

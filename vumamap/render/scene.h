@@ -81,6 +81,11 @@ VUMAMAP_API std::string SceneTitle(theme::ThematicMap& map, const theme::Style& 
 // or calculation with its unit; empty (no legend) for a map alone.
 VUMAMAP_API std::string LegendHeading(theme::ThematicMap& map, const theme::Style& style = {});
 
+// The graticule every `degrees` over the areas' extent widened to the insets' boxes, as the
+// page lays the map out, kept out of the boxes; BuildGraticule's refusals.
+VUMAMAP_API std::vector<Polyline> SceneGraticule(const theme::ThematicMap& map,
+                                                 const DrawingExtent& areas, double degrees);
+
 // The scene of the areas drawn (as ThematicMap::ApplyView gave them), after ApplyTheme for a
 // map data file; a map alone is drawn as outlines under its name. An area without polygons
 // of its own is drawn by its dissolved outline, each computed once for the scene (areas drawn,

@@ -64,8 +64,9 @@ class VUMAMAP_API MapExplorer {
   // pixel (1 to 4, default 1) that labels are placed for: {title, subtitle, source, outline,
   // outlineWidth, background, legendTitle, legend: [{color, range, low, high, count,
   // noData}], view: {zoom, rootName, level}, extent, cell, areas: [{codes, id, name, value,
-  // fill, sub, rings}], borders, borderWidth, labels: [{text, x, y}], scaleBar: {unit,
-  // kmPerUnit} or null, points, note, palette},
+  // fill, sub, rings}], borders, graticule: [[x0, y0, x1, y1, ...]] (open lines),
+  // borderWidth, labels: [{text, x, y}], scaleBar: {unit, kmPerUnit} or null, points, note,
+  // palette},
   // the note saying what the legend cannot show (no value at this level, fewer values than
   // intervals) or empty, the palette the areas are coloured by (the setting's, or the
   // default the setting was completed with; empty for a scheme, own colours or a map

@@ -157,6 +157,17 @@ TEST_F(Explorer, AScaleBarNeedsAMapWhoseScaleIsKnown) {
       << bar.json;
 }
 
+TEST_F(Explorer, AGraticuleNeedsAMapWhoseCoordinateSystemIsKnown) {
+  // As the scale bar: the plane coordinates have no longitude and latitude to draw lines of.
+  MapExplorer explorer(map);
+  EXPECT_EQ(Ok(explorer.Scene({{"px", "0"}}))["graticule"], json::array());
+  const Answer lines = explorer.Scene({{"graticule", "10"}});
+  EXPECT_EQ(lines.status, 400);
+  EXPECT_NE(json::parse(lines.json)["error"].get<std::string>().find("coordinate system"),
+            std::string::npos)
+      << lines.json;
+}
+
 TEST_F(Explorer, EveryRequestSetsTheWholeView) {
   // A zoomed request must not leave its zoom root behind for the next one.
   MapExplorer explorer(map);

@@ -84,7 +84,7 @@ std::string ParentCodes(const CVUMAMap& doc, const CMapOb* root) {
   return parent && parent != &doc ? theme::CodesText(parent->GetArea()) : std::string();
 }
 
-// The rings with each point after the first given as its step from the one before, which
+// The rings (or lines) with each point after the first given as its step from the one before, which
 // takes about half the digits of a ring simplified to its cell.
 json InSteps(json rings) {
   for (json& ring : rings) {
@@ -125,7 +125,8 @@ json ThemeJson(theme::ThematicMap& map, const Choice& choice, const theme::Style
     theme::Style texts = style;  // the title and legend only: no labels of areas to place
     texts.labels = theme::LabelText::kNone;
     texts.borders = -1;
-    texts.scaleBar.reset();  // nor areas to measure a scale on
+    texts.scaleBar.reset();  // nor areas to measure a scale on or lay lines over
+    texts.graticule = 0;
     const render::Scene scene = render::BuildScene(map, {}, texts);
     title = scene.title;
     outline = scene.outline;
@@ -153,29 +154,41 @@ theme::View Fitted(const ViewPlan& plan, bool refit) {
   return view;
 }
 
-// The scene of a view as render draws it. The setting's own view refuses a scale bar that
-// cannot tell its scale, as render does; a view the page moves to is drawn without one then.
+// The scene of a view as render draws it. The setting's own view refuses a scale bar or a
+// graticule that cannot be drawn, as render does; a view the page moves to is drawn without
+// it then.
 render::Scene ViewScene(theme::ThematicMap& map, const std::vector<CMapOb*>& drawn,
                         const theme::Style& style, double cell, bool own) {
   const std::shared_ptr<const SimplifiedRings> detail = map.Detail().At(map.Map(), cell);
-  if (own || !style.scaleBar) return render::BuildScene(map, drawn, style, detail);
+  if (own || (!style.scaleBar && style.graticule <= 0))
+    return render::BuildScene(map, drawn, style, detail);
   theme::Style without = style;
   without.scaleBar.reset();
+  without.graticule = 0;
   render::Scene scene = render::BuildScene(map, drawn, without, detail);
   DrawingExtent extent;
   for (const render::SceneArea& a : scene.areas)
     for (const CPolygon* ring : a.rings) extent.Add(*ring);
-  try {
-    scene.scaleBar = render::MeasureScale(map, extent, *style.scaleBar);
-  } catch (const theme::SettingError&) {
-    // No bar where one would mislead (an area of much of the world).
+  if (style.scaleBar) {
+    try {
+      scene.scaleBar = render::MeasureScale(map, extent, *style.scaleBar);
+    } catch (const theme::SettingError&) {
+      // No bar where one would mislead (an area of much of the world).
+    }
+  }
+  if (style.graticule > 0 && !extent.Empty()) {
+    try {
+      scene.graticule = render::SceneGraticule(map, extent, style.graticule);
+    } catch (const theme::SettingError&) {
+      // No lines where they would be too many (a wider view than the setting's own).
+    }
   }
   return scene;
 }
 
 // The view's drawing as the page draws it: each area's rings (dissolved outlines for areas
-// drawn by the areas below them), the borders, the labels and the scale bar, simplified to
-// the view's cell. `own`: the setting's own view.
+// drawn by the areas below them), the borders, the graticule, the labels and the scale bar,
+// simplified to the view's cell. `own`: the setting's own view.
 void AddDrawing(theme::ThematicMap& map, const Setting& setting, const std::vector<CMapOb*>& drawn,
                 double cell, bool own, json& view, long long& points) {
   render::Scene scene =
@@ -187,6 +200,7 @@ void AddDrawing(theme::ThematicMap& map, const Setting& setting, const std::vect
   view["rings"] = std::move(rings);
   view["borders"] = InSteps(internal::BordersJson(scene, cell, points));
   view["borderWidth"] = scene.borderWidth;
+  view["graticule"] = InSteps(internal::GraticuleJson(scene, cell, points));
   // Labels for the page's map at half the detail kept, its usual size.
   view["labels"] = internal::LabelsJson(scene, cell * 2);
   view["outlineWidth"] = scene.outlineWidth;

@@ -1,4 +1,4 @@
-// Point reduction of rings: what is kept, what goes, and that neighbours stay joined.
+// Point reduction of rings and open lines: what is kept, what goes, and that neighbours stay joined.
 #include "vumamap/web/ring_reduction.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using vuma::web::ReduceLine;
 using vuma::web::ReduceRing;
 
 std::unique_ptr<CPolygon> Ring(const std::vector<CPoint>& points) {
@@ -76,6 +77,26 @@ TEST(ReduceRing, ASharedBorderComesOutTheSameFromBothSides) {
   b.resize(b.size() - 2);
   std::reverse(b.begin(), b.end());
   EXPECT_EQ(a, b);
+}
+
+TEST(ReduceLine, KeepsBothEndsOfAnOpenLineAndDropsOneWithinACell) {
+  struct Case {
+    const char* what;
+    std::vector<CPoint> line;
+    double cell;
+    std::vector<CPoint> expected;
+  };
+  const std::vector<Case> cases = {
+      // A ring's reduction would drop the end that repeats the start, and a two-point line.
+      {"two points", {{0, 0}, {500, -20}}, 1.0, {{0, 0}, {500, -20}}},
+      {"back to its start", {{0, 0}, {100, 0}, {0, 0}}, 1.0, {{0, 0}, {100, 0}, {0, 0}}},
+      {"snapped, repeats dropped", {{3, 4}, {98, -2}, {104, 1}, {251, 0}}, 100.0,
+       {{0, 0}, {100, 0}, {300, 0}}},
+      {"within one cell", {{10, 10}, {40, 30}}, 100.0, {}},
+      {"a single point", {{10, 10}}, 1.0, {}},
+      {"empty", {}, 1.0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReduceLine(c.line, c.cell), c.expected) << c.what;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ std::vector<CPoint> ReducedRing(const CPolygon& ring, double cell, const Simplif
 
 namespace {
 
-// Appends a reduced ring as [x0, y0, x1, y1, ...], unless it is empty, and counts its points.
+// Appends a reduced ring (or open line) as [x0, y0, x1, y1, ...], unless it is empty, and counts its points.
 void AddFlatRing(const std::vector<CPoint>& reduced, json& out, long long& points) {
   if (reduced.empty()) return;
   std::vector<LONG> flat;
@@ -175,6 +175,13 @@ json BordersJson(const render::Scene& scene, double cell, long long& points) {
   for (const auto& border : scene.borders) {
     for (auto& ring : OutlineJson(*border, cell, points)) out.push_back(std::move(ring));
   }
+  return out;
+}
+
+json GraticuleJson(const render::Scene& scene, double cell, long long& points) {
+  json out = json::array();
+  for (const render::Polyline& line : scene.graticule)
+    AddFlatRing(ReduceLine(line, cell), out, points);
   return out;
 }
 

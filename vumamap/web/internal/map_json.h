@@ -59,6 +59,11 @@ json AreaRingsJson(const render::SceneArea& area, double cell, long long& points
 // The boundaries of the scene's upper-level areas (its borders) as rings reduced to the cell.
 json BordersJson(const render::Scene& scene, double cell, long long& points);
 
+// The scene's lines of longitude and latitude as open lines [x0, y0, x1, y1, ...] of drawing
+// coordinates reduced to the cell; lines within one cell are left out. `points` grows by the
+// points written.
+json GraticuleJson(const render::Scene& scene, double cell, long long& points);
+
 // The scale bar the scene asks for, {unit: "km" or "mi", kmPerUnit: ground kilometres per
 // drawing unit at the map's middle}, from which the page draws a bar of a round length for
 // its own zoom; null for none.

@@ -75,6 +75,7 @@ ScenePieces::ScenePieces(theme::ThematicMap& map, const render::Scene& scene,
   head["extent"] = ExtentJson(areas);
   head["cell"] = cell;
   head["borders"] = BordersJson(scene, cell, m_points);
+  head["graticule"] = GraticuleJson(scene, cell, m_points);
   if (m_points > max_points) throw SceneTooLarge(max_points);
   head["borderWidth"] = scene.borderWidth;
   head["labels"] = LabelsJson(scene, unitsPerPixel);

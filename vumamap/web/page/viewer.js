@@ -17,6 +17,7 @@
     for (const view of offline.views) {
       view.rings.forEach(unstep);
       unstep(view.borders);
+      unstep(view.graticule || []);
     }
   }
   const SVG_NS = "http://www.w3.org/2000/svg";
@@ -25,6 +26,9 @@
   const CANVAS_POINTS = 60000;
   const MAX_PIXELS = 16000;
   const OUTLINE_WIDTH = 0.7;  // CSS pixels
+  // The graticule as pictures draw it: thin light grey lines.
+  const GRATICULE_COLOR = "#b4b4b4";
+  const GRATICULE_WIDTH = 0.5;  // CSS pixels
   const KM_PER_MILE = 1.609344;
   const BAR_SHARE = 0.25;     // of the pane's width, the longest scale bar
   let PARTS = [];     // the setting's part names, as the facts give them
@@ -146,6 +150,7 @@
       title: theme.title, subtitle: theme.subtitle, source: theme.source,
       legendTitle: theme.legendTitle, outline: theme.outline, outlineWidth: view.outlineWidth,
       background: view.background, borders: view.borders, borderWidth: view.borderWidth,
+      graticule: view.graticule,
       labels: view.labels, scaleBar: view.scaleBar,
       legend: legend ? legend.rows : [], note: legend ? legend.note : "",
       extent: view.extent, areas, points,
@@ -228,6 +233,15 @@
     for (const ring of rings) {
       for (let i = 0; i < ring.length; i += 2) d += (i ? "L" : "M") + ring[i] + " " + ring[i + 1];
       d += "Z";
+    }
+    return d;
+  }
+
+  // Open lines [x0, y0, x1, y1, ...] as path data.
+  function linesText(lines) {
+    let d = "";
+    for (const line of lines) {
+      for (let i = 0; i < line.length; i += 2) d += (i ? "L" : "M") + line[i] + " " + line[i + 1];
     }
     return d;
   }
@@ -317,6 +331,15 @@
       group.appendChild(path);
       return path;
     });
+    // Over the fills and outlines, under the borders, labels and scale bar, as pictures lay
+    // them.
+    const graticule = document.createElementNS(SVG_NS, "path");
+    graticule.setAttribute("class", "graticule");
+    graticule.setAttribute("d", linesText(scene.graticule || []));
+    graticule.setAttribute("fill", "none");
+    graticule.setAttribute("stroke", GRATICULE_COLOR);
+    graticule.setAttribute("stroke-width", String(GRATICULE_WIDTH));
+    group.appendChild(graticule);
     const borders = document.createElementNS(SVG_NS, "path");
     borders.setAttribute("class", "border");
     borders.setAttribute("d", pathText(scene.borders || []));
@@ -352,7 +375,7 @@
         if (previous >= 0 && paths[previous]) paths[previous].classList.remove("hover");
         if (next >= 0 && paths[next]) {
           paths[next].classList.add("hover");
-          group.insertBefore(paths[next], borders);  // on top, so its whole outline shows
+          group.insertBefore(paths[next], graticule);  // on top, so its whole outline shows
         }
       },
     };
@@ -379,6 +402,7 @@
       }
       return { path, minX, minY, maxX, maxY };
     });
+    const graticule = new Path2D(linesText(scene.graticule || []));
     const borders = new Path2D(pathText(scene.borders || []));
     let t = m;
     let highlighted = -1;
@@ -409,7 +433,11 @@
         if (outlineWidth() > 0) context.stroke(shapes[i].path);
       });
       context.globalAlpha = 1;
+      context.lineWidth = GRATICULE_WIDTH / Math.abs(t.a);
+      context.strokeStyle = GRATICULE_COLOR;
+      context.stroke(graticule);
       context.lineWidth = (scene.borderWidth || 2) / Math.abs(t.a);
+      context.strokeStyle = scene.outline;
       context.stroke(borders);
       if (highlighted >= 0) {
         context.lineWidth = 2 / Math.abs(t.a);
