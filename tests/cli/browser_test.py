@@ -490,8 +490,11 @@ class GraticulePage(ServedCase):
         self.assertGreaterEqual(agreeing, len(self.MERIDIANS) * len(self.PARALLELS) - 2)
 
     def check_over_the_areas_and_moved_with_them(self):
+        # The area pointed at comes to the top of the areas, still under the lines.
+        _, (x, y), _ = self.points["Wake"]
+        self.assertIsNotNone(self.page.point_at(x, y))
         order = self.page.b.evaluate(
-            "[...document.querySelector('#map svg g').children].map(c => c.getAttribute('class'))")
+            "[...document.querySelector('#map svg g').children].map(c => c.classList[0])")
         self.assertEqual(order[-2:], ["graticule", "border"])
         self.assertEqual(set(order[:-2]), {"area"})
         self.assertEqual(self.page.b.evaluate(self.GRATICULE + ".getAttribute('stroke')"), "#b4b4b4")
