@@ -106,6 +106,7 @@ const std::vector<Command>& Commands() {
       {"import", "import SOURCE -o OUT.map         make a map of a shapefile, GeoJSON, GeoPackage, ...",
        "usage: vumamap import SOURCE -o OUT.map [--levels SPEC | --code FIELD] [--name FIELD]\n"
        "                      [--vars A,B,...] [--project CRS] [--data OUT.mdf] [--compile]\n"
+       "                      [--keep-going]\n"
        "\n"
        "Reads a vector source that GDAL opens (shapefile, GeoJSON, GeoPackage, FlatGeobuf,\n"
        "KML, TopoJSON, ...) and writes its polygons as a map file, its numeric fields as a\n"

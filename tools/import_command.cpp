@@ -26,6 +26,7 @@ import::ImportOptions ImportOptionsOf(const Options& o, ItemProgress& progress) 
   io.nameField = o.nameField;
   io.project = o.project;
   io.sourceCrs = o.sourceCrs;
+  io.keepGoing = o.keepGoing;
   io.progress = [&progress](long long done, long long total) {
     return progress.Update(done, total);
   };

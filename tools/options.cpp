@@ -228,6 +228,10 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--compile", nullptr, nullptr, kImportOptions, "also write the compiled map file (.mpc)",
        [](Options& o, const std::string&) { o.compile = true; }},
+      {"--keep-going", nullptr, nullptr, kImportOptions,
+       "leave out each feature the source's reader cannot read (a\n"
+       "truncated shapefile's), counted in the report, instead of failing",
+       [](Options& o, const std::string&) { o.keepGoing = true; }},
       {"--key", nullptr, "COL,...", kJoinOptions,
        "the table's key columns, one per level from the top",
        [](Options& o, const std::string& v) { o.keys = v; }},

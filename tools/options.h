@@ -69,6 +69,7 @@ struct Options {
   std::string sourceCrs;
   std::string data;
   bool compile = false;
+  bool keepGoing = false;  // import: leave out the features the reader cannot read
   std::string keys;
   bool byName = false;
   char delimiter = 0;  // 0: detected

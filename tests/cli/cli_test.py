@@ -1312,6 +1312,32 @@ class ImportTest(Workspace):
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ["c.map", "c.mdf", "counties.geojson", "nc.map", "nc.mdf"])
 
+    def test_a_truncated_shapefile_fails_or_keeps_going_over_the_features_it_cannot_read(self):
+        # Cut inside feature 43: it and every feature after it lose their geometry.
+        for ext in ("shp", "shx", "dbf", "prj", "cpg"):
+            shutil.copy(os.path.join(SAMPLE, "nc-counties." + ext), self.dir)
+        source = self.path("nc-counties.shp")
+        os.truncate(source, 20000)
+        before = sorted(os.listdir(self.dir))
+        args = ("import", source, "-o", self.path("c.map"), "--code", "FIPS", "--name", "NAME",
+                "--data", self.path("c.mdf"))
+        r = run(*args)
+        self.assertEqual(r.returncode, 1, r.stdout)
+        self.assertIn("nc-counties.shp: cannot read feature 43: Error in fread()", r.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir)), before)
+        r = run(*args, "--keep-going")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for line in ("features      100\n", "areas         FIPS 42\n",
+                     "unreadable    58 (e.g. feature 43; feature 44; feature 45; ...), left out "
+                     "(the reader: Error in fread() reading object of size 408 at offset 19776 "
+                     "from .shp file)\n"):
+            self.assertIn(line, r.stdout)
+        written = [self.path(n) for n in ("c.map", "c.mpc", "c.mdf")]
+        self.assertEqual(r.stdout.strip().split("\n")[-3:], written)
+        info = dict(line.split("\t", 1) for line in run("info", self.path("c.mdf"))
+                    .stdout.strip().split("\n"))
+        self.assertEqual(info["areas at depth 1"], "42")
+
     def test_a_text_field_becomes_categories_named_in_the_legend_and_the_tooltips(self):
         r = run("import", self.source, "-o", self.path("c.map"), "--levels",
                 "State=STATE,County=COUNTY", "--name", "NAME", "--categories", "STATE_NAME",

@@ -83,6 +83,9 @@ std::string ReportText(const ImportReport& r) {
   Line(text, "polygons", polygons);
   TallyLine(text, "no geometry", r.withoutGeometry, ", skipped");
   TallyLine(text, "not polygons", r.notPolygons, ", skipped");
+  const std::string reason =
+      r.unreadableReason.empty() ? std::string() : " (the reader: " + r.unreadableReason + ")";
+  TallyLine(text, "unreadable", r.unreadable, ", left out" + reason);
   TallyLine(text, "no code", r.withoutCode, ", each an area of its own, after the highest code");
   TallyLine(text, "invalid", r.invalid, ", kept");
   TallyLine(text, "rings dropped", r.droppedRings);

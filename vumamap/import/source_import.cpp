@@ -332,7 +332,20 @@ void AddFeature(OGRFeature& feature, long long index, const LayerPlan& plan,
                rings.points);
 }
 
-// Every feature of the layer, with progress and cancel.
+// A reader that fails on a feature's geometry (a truncated shapefile, say) still hands the
+// feature out, without its geometry: not a feature without one. It ends the import with the
+// reader's reason, or, asked to keep going, is counted and left out.
+void LeaveOutUnreadable(long long index, const ImportOptions& o, const internal::GdalScope& gdal,
+                        ImportReport& report) {
+  if (!o.keepGoing)
+    throw ImportError(gdal.WithLastError(report.source + ": cannot read " + FeatureText(index)));
+  if (report.unreadable.count == 0) report.unreadableReason = gdal.LastError();
+  report.unreadable.Add(FeatureText(index));
+}
+
+// Every feature of the layer, with progress and cancel. A reader that stops handing out
+// features with a failure ends the import even when asked to keep going: how many features
+// were lost is not known.
 void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& reader,
                   AreaBuilder& builder, const ImportOptions& o, internal::GdalScope& gdal,
                   ImportReport& report) {
@@ -352,10 +365,10 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
       break;
     }
     ++index;
-    // A reader that fails on a feature's geometry (a truncated shapefile, say) still hands
-    // the feature out, without its geometry: not a feature without one.
-    if (CPLGetLastErrorType() >= CE_Failure)
-      throw ImportError(gdal.WithLastError(report.source + ": cannot read " + FeatureText(index)));
+    if (CPLGetLastErrorType() >= CE_Failure) {
+      LeaveOutUnreadable(index, o, gdal, report);
+      continue;
+    }
     AddFeature(*feature, index, plan, reader, builder, validity, featureKeys, report);
   }
   validity.Finish();
@@ -408,7 +421,11 @@ void BuildDocument(AreaBuilder& builder, const LayerPlan& plan, const ImportOpti
     throw ImportError("the layer " + report.layer + " of " + report.source +
                       " gives no polygon (" + std::to_string(report.features) + " features, " +
                       std::to_string(report.withoutGeometry.count) + " without geometry, " +
-                      std::to_string(report.notPolygons.count) + " not polygons)");
+                      std::to_string(report.notPolygons.count) + " not polygons" +
+                      (report.unreadable.count > 0
+                           ? ", " + std::to_string(report.unreadable.count) + " unreadable"
+                           : std::string()) +
+                      ")");
 
   const std::string mapName = NameText((o.mapName.empty() ? report.layer : o.mapName).c_str());
   map->SetName(CVUMAString(CString(mapName)));

@@ -46,6 +46,9 @@ struct ImportOptions {
   std::string project;              // the coordinate system to project to; empty: see below
   std::string mapName;              // empty: the layer's name
   Progress progress;                // features read of the layer's count
+  // A feature the reader cannot read (a truncated shapefile's, say) is counted in
+  // ImportReport::unreadable and left out, instead of ending the import.
+  bool keepGoing = false;
 };
 
 // How the coordinates were handled.
@@ -76,6 +79,8 @@ struct ImportReport {
   Tally droppedRings;           // rings of fewer than 3 points, or not transformable
   Tally areasWithoutRings;      // areas none of whose rings could be kept (kept, undrawn)
   Tally conflictingValues;      // areas whose features disagree on a value (first kept)
+  Tally unreadable;             // features the reader could not read (keepGoing), left out
+  std::string unreadableReason; // the reader's reason for the first of them
   std::vector<std::string> numberedLevels;  // per level coded 1, 2, ...: how, for the report
   Coordinates coordinates = Coordinates::kKept;
   std::string crs;              // the source's coordinate system, described
@@ -144,7 +149,8 @@ struct VUMAMAP_API ImportResult {
 // map data file reads back the same.
 //
 // Raises ImportError (a source GDAL cannot open, an unknown layer or field, a coordinate system
-// PROJ does not know, no polygon at all) and Cancelled. Cost: linear in the features and points
+// PROJ does not know, no polygon at all, a feature the reader cannot read unless keepGoing, a
+// reader that stops before the layer's end) and Cancelled. Cost: linear in the features and points
 // read, plus sorting the areas and each numbered level's values.
 VUMAMAP_API ImportResult Import(const std::string& source, const ImportOptions& options);
 

@@ -490,6 +490,49 @@ TEST(SourceImportErrors, ATruncatedShapefileFailsWithTheReadersReason) {
   }
 }
 
+// The last 24 bytes hold the end of feature 6, the area without a code.
+TEST(SourceImportErrors, KeepingGoingLeavesOutTheFeaturesTheReaderCannotRead) {
+  TempDir dir;
+  importtest::WriteSource("ESRI Shapefile", dir.Path("c.shp"), Counties(4326));
+  const auto size = std::filesystem::file_size(dir.Path("c.shp"));
+  std::filesystem::resize_file(dir.Path("c.shp"), size - 24);
+  ImportOptions o = CountyLevels();
+  o.keepGoing = true;
+  const ImportResult r = vuma::import::Import(dir.Path("c.shp"), o);
+  EXPECT_EQ(r.report.features, 6);
+  EXPECT_EQ(r.report.unreadable.count, 1);
+  EXPECT_EQ(r.report.unreadable.examples, std::vector<std::string>{"feature 6"});
+  EXPECT_NE(r.report.unreadableReason.find("Error in fread()"), std::string::npos)
+      << r.report.unreadableReason;
+  EXPECT_EQ(r.report.withoutGeometry.count, 1);
+  EXPECT_EQ(r.report.withoutCode.count, 0);
+  EXPECT_EQ(r.report.polygons, 6);
+  EXPECT_EQ(r.report.areasPerLevel, (std::vector<int>{2, 3}));
+  EXPECT_EQ(r.data->GetNumAreas(), 3);
+  const std::string text = vuma::import::ReportText(r.report);
+  EXPECT_NE(text.find("unreadable    1 (e.g. feature 6), left out (the reader: " +
+                      r.report.unreadableReason + ")\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(SourceImportErrors, KeepingGoingOverEveryFeatureStillGivesNoPolygon) {
+  TempDir dir;
+  importtest::WriteSource("ESRI Shapefile", dir.Path("c.shp"), Counties(4326));
+  std::filesystem::resize_file(dir.Path("c.shp"), 100);  // the header alone
+  ImportOptions o = CountyLevels();
+  o.keepGoing = true;
+  try {
+    const ImportResult r = vuma::import::Import(dir.Path("c.shp"), o);
+    ADD_FAILURE() << "imported " << r.report.features << " features";
+  } catch (const ImportError& e) {
+    EXPECT_NE(std::string(e.what()).find("gives no polygon (6 features, 0 without geometry, 0 not "
+                                         "polygons, 6 unreadable)"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 // A pipe would block the open until a writer comes: a writer comes and goes every second,
 // so that a reader that waits fails the test instead of hanging it.
 TEST(SourceImportErrors, ReadsOnlyRegularFilesAndFolders) {

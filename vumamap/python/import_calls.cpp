@@ -47,6 +47,7 @@ io.nameField = Option(o, "name");
 io.project = Option(o, "project");
 io.sourceCrs = Option(o, "source-crs");
 io.mapName = Option(o, "map-name");
+io.keepGoing = !Option(o, "keep-going").empty();
 if (!levels.empty() && !io.codeField.empty())
   throw theme::SettingError("code goes without levels, which names the levels' code fields");
 return io;

@@ -1,6 +1,7 @@
 # Imports, joins and GeoDataFrames: what they build, what they write, their errors, and the
 # round trip through WKB.
 import os
+import shutil
 
 import numpy as np
 import pandas as pd
@@ -45,6 +46,18 @@ def test_import_writes_the_map_and_data_that_read_back_the_same(tmp_path):
 def test_import_errors(call, error, reason):
     with pytest.raises(error, match=reason):
         call()
+
+
+def test_a_truncated_shapefile_fails_unless_asked_to_keep_going(tmp_path):
+    for ext in ("shp", "shx", "dbf", "prj", "cpg"):
+        shutil.copy(SHAPEFILE[:-3] + ext, tmp_path)
+    source = tmp_path / "nc-counties.shp"
+    os.truncate(source, 20000)  # inside feature 43
+    with pytest.raises(vumamap.LoadError, match=r"cannot read feature 43: Error in fread\(\)"):
+        vumamap.import_(source, code="FIPS", name="NAME")
+    nc = vumamap.import_(source, code="FIPS", name="NAME", keep_going=True)
+    assert len(nc.areas) == 42
+    assert "unreadable    58 (e.g. feature 43; feature 44; feature 45; ...), left out" in nc.report
 
 
 def counties_table():

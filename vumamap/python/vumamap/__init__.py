@@ -420,7 +420,8 @@ def _import_options(levels, code, name, vars, project, source_crs, output, data,
 
 
 def import_(source, *, levels=None, code=None, name=None, vars=None, project=None,
-            source_crs=None, layer=None, output=None, data=None, compile=False):
+            source_crs=None, layer=None, output=None, data=None, compile=False,
+            keep_going=False):
     """Imports a vector source GDAL opens (shapefile, GeoJSON, GeoPackage, TopoJSON, ...) as
     the command line's ``vumamap import`` does: `levels` names the levels' fields from the top
     ("State=STATEFP:STATE_NAME,County=COUNTYFP", a list of such parts, or a dict), or `code`
@@ -428,8 +429,10 @@ def import_(source, *, levels=None, code=None, name=None, vars=None, project=Non
     variables (default: every numeric field that gives no codes); `project` a coordinate
     system to project to; `source_crs` the source's when it names none. With `output` the
     map file (and with `data` the map data file, with `compile` the compiled map) is
-    written, all or nothing. Returns the :class:`Map` with its `report`. The GIL is released
-    while it works.
+    written, all or nothing. A feature the source's reader cannot read (a truncated
+    shapefile's) raises :class:`LoadError` with the reader's reason, or with `keep_going` is
+    left out and counted in the report. Returns the :class:`Map` with its `report`. The GIL
+    is released while it works.
 
     >>> import vumamap
     >>> nc = vumamap.import_("examples/nc/nc-counties.shp", code="FIPS", name="NAME")
@@ -439,6 +442,7 @@ def import_(source, *, levels=None, code=None, name=None, vars=None, project=Non
     source = os.fspath(source)
     options = _import_options(levels, code, name, vars, project, source_crs, output, data,
                               compile, layer)
+    options["keep-going"] = "1" if keep_going else ""
     document, report = _import_call("import_source")(source, options)
     return Map(document, report, crs=project)
 
