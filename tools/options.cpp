@@ -47,11 +47,14 @@ bool OneOf(const std::string& word, const std::string& words) {
          ("|" + words + "|").find("|" + word + "|") != std::string::npos;
 }
 
-// The '|'-separated words as "a or b".
-std::string Alternatives(std::string words) {
-  for (std::size_t bar; (bar = words.find('|')) != std::string::npos;)
-    words.replace(bar, 1, " or ");
-  return words;
+// The '|'-separated words as "a, b or c", as the setting parts list theirs.
+std::string Alternatives(const std::string& words) {
+  std::vector<std::string> list;
+  for (std::size_t at = 0, bar; at <= words.size(); at = bar + 1) {
+    bar = std::min(words.find('|', at), words.size());
+    list.push_back(words.substr(at, bar - at));
+  }
+  return theme::OrList(list);
 }
 
 void SetPoint(Options& o, PointKind kind) {
@@ -299,7 +302,7 @@ const std::vector<OptionSpec>& OptionTable() {
            StoreStyle(o, "--labels", v);
        },
        "name|value|code|0|1|2|3|4|5|6|7"},
-      {"--scale-bar", nullptr, "[km|mi]", kDrawOptions,
+      {"--scale-bar", nullptr, "[km|mi|none]", kDrawOptions,
        "draw a bar of a round length for the scale at the map's middle,\n"
        "in kilometres (default) or miles; refused where the scale changes\n"
        "too much across the map (the whole world) or is not known",
@@ -307,7 +310,7 @@ const std::vector<OptionSpec>& OptionTable() {
          StoreStyle(o, "--scale-bar", v);
          o.view.mapCoordinates = true;
        },
-       "km|mi"},
+       "km|mi|none"},
       {"--graticule", nullptr, "DEG", kDrawOptions,
        "draw lines of longitude and latitude every DEG degrees, thin and\n"
        "light grey over the areas (e.g. --graticule 10)",
