@@ -68,10 +68,21 @@ std::string Picture::Bytes(const std::string& format) const {
   return sink.Bytes();
 }
 
+namespace {
+
+// Whether the style has a part that BuildScene may refuse; a scene is built only for them.
+bool SceneChecks(const theme::Style& style) {
+  return style.borders >= 0 || style.labelLevel >= 0 ||
+         style.labels == theme::LabelText::kValue || style.scaleBar || style.graticule > 0;
+}
+
+}  // namespace
+
 std::string Picture::Note() const {
   std::lock_guard<std::mutex> lock(m_session->mutex);
   std::string note;
-  ApplySetting(*m_session, m_setting, &note);
+  const std::vector<CMapOb*> areas = ApplySetting(*m_session, m_setting, &note);
+  if (SceneChecks(m_setting.style)) render::BuildScene(m_session->map, areas, m_setting.style);
   return note;
 }
 

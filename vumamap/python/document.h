@@ -44,6 +44,9 @@ class Picture {
   // The picture's bytes: "svg", "png" or "pdf". Locks the document.
   std::string Bytes(const std::string& format) const;
   // The note about the theme the legend cannot show (see theme::ThemeNote); empty: none.
+  // Raises theme::SettingError for the style parts that only the scene checks (borders and
+  // labels of a level, labels of values, the scale bar, the graticule), so that a picture
+  // the map cannot take is refused when it is made, not when it is first drawn.
   std::string Note() const;
 
  private:
