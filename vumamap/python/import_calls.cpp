@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "vumamap/import/import.h"
+#include "vumamap/mapfiles/crs_file.h"
 #include "vumamap/python/document.h"
 #include "vumamap/python/library_calls.h"
 #include "vumamap/theme/area_codes.h"
@@ -57,7 +58,7 @@ return io;
 std::shared_ptr<Session> Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
                                const std::vector<import::NumberedValue>& numbered,
                                const import::Outputs& outputs, const std::string& name,
-                               IdentifierTable identifiers = {}) {
+                               IdentifierTable identifiers = {}, const std::string& system = {}) {
   if (!outputs.map.empty() || !outputs.data.empty() || !outputs.compiled.empty())
     import::WriteOutputs(*map, data.get(), numbered, outputs, {});
   auto session = std::make_shared<Session>();
@@ -66,26 +67,33 @@ std::shared_ptr<Session> Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CV
                                                   : name;
   for (const import::NumberedValue& n : numbered)
     identifiers.Add(IdentifierEntry{n.level, n.parentCodes, n.value, n.code});
-  session->map.Adopt(std::move(map), std::move(data), path, std::move(identifiers));
+  session->map.Adopt(std::move(map), std::move(data), path, std::move(identifiers), system);
   return session;
 }
 
-import::Outputs ImportOutputs(const Options& o, bool numbered){import::Outputs out;
-out.map = Option(o, "output");
-out.data = Option(o, "data");
-if (!Option(o, "compile").empty() && !out.map.empty())
-  out.compiled = out.map.substr(0, out.map.size() - 4) + ".mpc";
-if (numbered && !out.map.empty()) out.codes = import::CodeTablePath(out.map);
-return out;
+// The files an import writes, as the command line's; a projected map's system beside it.
+import::Outputs ImportOutputs(const Options& o, const import::ImportResult& r) {
+  import::Outputs out;
+  out.map = Option(o, "output");
+  out.data = Option(o, "data");
+  if (!Option(o, "compile").empty() && !out.map.empty())
+    out.compiled = out.map.substr(0, out.map.size() - 4) + ".mpc";
+  if (!r.numbered.empty() && !out.map.empty()) out.codes = import::CodeTablePath(out.map);
+  if (!r.report.targetWkt.empty() && !out.map.empty()) {
+    out.crs = CrsFilePath(out.map);
+    out.crsWkt = r.report.targetWkt;
+  }
+  return out;
 }
 
 py::tuple ImportSource(const std::string& source, const Options& o) {
   const import::ImportOptions io = ImportOptionsOf(o);
   const auto built = RunLibrary(source, [&] {
     import::ImportResult r = import::Import(source, io);
-    const import::Outputs out = ImportOutputs(o, !r.numbered.empty());
+    const import::Outputs out = ImportOutputs(o, r);
     const std::string report = import::ReportText(r.report);
-    return std::make_pair(Adopt(std::move(r.map), std::move(r.data), r.numbered, out, source),
+    return std::make_pair(Adopt(std::move(r.map), std::move(r.data), r.numbered, out, source,
+                                {}, r.report.targetWkt),
                           report);
   });
   return py::make_tuple(built.first, built.second);
@@ -111,9 +119,9 @@ py::tuple Join(const std::string& mapPath, const std::string& table, const Optio
     std::string error;
     if (!identifiers.Read(IdentifierTable::PathBeside(mapPath), error))
       throw theme::LoadError(error);
-    return std::make_pair(
-        Adopt(std::move(r.map), std::move(r.data), {}, out, mapPath, std::move(identifiers)),
-        report);
+    return std::make_pair(Adopt(std::move(r.map), std::move(r.data), {}, out, mapPath,
+                                std::move(identifiers), ReadCrsFile(CrsFilePath(mapPath))),
+                          report);
   });
   return py::make_tuple(built.first, built.second);
 }
@@ -151,9 +159,11 @@ py::tuple ImportFeatures(const std::string& name, const std::string& crs, const 
     // Nothing is read from a file: what the import refuses is the caller's table.
     import::ImportResult r = ParseSetting([&] { return import::ImportFeatures(table, io);
   });
-  const import::Outputs out = ImportOutputs(o, !r.numbered.empty());
+  const import::Outputs out = ImportOutputs(o, r);
   const std::string report = import::ReportText(r.report);
-  return std::make_pair(Adopt(std::move(r.map), std::move(r.data), r.numbered, out, name), report);
+  return std::make_pair(
+      Adopt(std::move(r.map), std::move(r.data), r.numbered, out, name, {}, r.report.targetWkt),
+      report);
 });
 return py::make_tuple(built.first, built.second);
 }

@@ -185,19 +185,22 @@ void ThematicMap::LoadFiles(const std::string& path, bool quiet, int bLoadFloat)
 void ThematicMap::LoadSideFiles(const std::string& mapPath) {
   std::string error;
   if (!m_identifiers.Read(IdentifierTable::PathBeside(mapPath), error)) throw LoadError(error);
+  const std::string crsPath = CrsFilePath(mapPath);
+  TakeSystem(m_map->IsLongLat() ? std::string() : ReadCrsFile(crsPath), crsPath);
+}
+
+void ThematicMap::TakeSystem(const std::string& definition, const std::string& where) {
   m_mapSystem.reset();
   m_unreadSystem.clear();
-  const std::string crsPath = CrsFilePath(mapPath);
-  const std::string definition = m_map->IsLongLat() ? std::string() : ReadCrsFile(crsPath);
   if (definition.empty()) return;
   if (!ProjectionAvailable()) {
-    m_unreadSystem = crsPath;
+    m_unreadSystem = where;
     return;
   }
   try {
     m_mapSystem = std::make_unique<MapProjection>(definition);
   } catch (const SettingError& e) {
-    throw LoadError(crsPath + ": " + e.what());
+    throw LoadError(where + ": " + e.what());
   }
 }
 
@@ -234,7 +237,8 @@ void ThematicMap::LoadMapCoordinates() {
 }
 
 void ThematicMap::Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
-                        const std::string& path, IdentifierTable identifiers) {
+                        const std::string& path, IdentifierTable identifiers,
+                        const std::string& system) {
   m_identifiers = std::move(identifiers);
   m_hasData = data != nullptr;
   m_map = std::move(map);
@@ -244,6 +248,7 @@ void ThematicMap::Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData
   m_map->m_pLegend = m_legend.get();
   if (m_hasData) m_map->SetAreaDataPointers(m_data.get());
   m_path = path;
+  TakeSystem(m_map->IsLongLat() ? std::string() : system, path);
   m_areaFrames.clear();
   LoadedFrame();
 }

@@ -138,9 +138,12 @@ class VUMAMAP_API ThematicMap {
   // Takes a document built in memory (an import's, say) in place of a load, as if loaded
   // from `path`: the map with its map and drawing coordinates and, when not null, its data
   // object with a record per area; they are linked to each other as a load links them. The
-  // identifiers are those the source gave the areas, as a load reads them beside the map.
+  // identifiers are those the source gave the areas, as a load reads them beside the map;
+  // `system` the definition of a projected map's coordinate system, as a load reads it beside
+  // the map (empty: unknown).
   void Adopt(std::unique_ptr<CVUMAMap> map, std::unique_ptr<CVUMAData> data,
-             const std::string& path, IdentifierTable identifiers = {});
+             const std::string& path, IdentifierTable identifiers = {},
+             const std::string& system = {});
 
   // The files the load read or would read on a later load: the file itself, the map it
   // loaded, and for a data file both the map file and the compiled map file it names.
@@ -244,6 +247,9 @@ class VUMAMAP_API ThematicMap {
   // Reads the files beside the map: the table of identifiers, and the coordinate system of a
   // projected map; LoadError for one that is damaged.
   void LoadSideFiles(const std::string& mapPath);
+  // Takes a projected map's system from its definition (none when empty); LoadError naming
+  // `where` for one PROJ cannot read.
+  void TakeSystem(const std::string& definition, const std::string& where);
   // The insets' areas, found by name; those of an optional inset not found are left out.
   std::vector<std::vector<CMapOb*>> InsetAreas();
   // Draws the whole map with its insets: the rest fitted to the frame of `whole`'s
