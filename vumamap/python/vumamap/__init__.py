@@ -126,10 +126,12 @@ class Map:
     Made by :func:`read` (or the import functions). Its methods take the setting as keyword
     arguments named like the command line's options: the theme (``var``, ``var2``, ``calc``,
     ``intervals``, ``method``, ``bounds``, ``scheme``, ``colors``, ``palette``, ``center``,
-    ``no_data_color``, ``reverse``), the view (``level``, ``zoom``, ``refit``) and, for
-    pictures, the style (``title``, ``subtitle``, ``source``, ``legend_title``, ``outline``,
-    ``outline_width``, ``background``, ``borders``, ``labels``) and the page (``width``,
-    ``height``, ``dpi``).
+    ``no_data_color``, ``reverse``, and a method's parameters such as ``sd_step``), how values
+    are shown (``decimals``, ``format``, ``scale``, ``unit``, ``prefix``, ``suffix``), the view
+    (``level``, ``zoom``, ``refit``) and, for pictures, the style (``title``, ``subtitle``,
+    ``source``, ``legend_title``, ``outline``, ``outline_width``, ``background``,
+    ``borders``, ``labels``, ``scale_bar``, ``graticule``) and the page (``width``,
+    ``height``, ``dpi``, ``detail``).
     """
 
     def __init__(self, document, report="", crs=None):
@@ -213,7 +215,9 @@ class Map:
     def render(self, **setting):
         """The picture of a setting (theme, view, style and page); see :class:`Picture`.
 
-        A setting the map cannot take raises ValueError at once.
+        A setting the map cannot take raises ValueError at once, with the command line's
+        reason, also what only drawing it would find (a scale bar or graticule on a map of
+        unknown coordinate system, borders of a level that is not above).
 
         >>> import vumamap
         >>> nc = vumamap.read("examples/nc/nc.mdf")
