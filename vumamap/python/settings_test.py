@@ -202,3 +202,14 @@ def test_a_map_imported_into_a_projection_keeps_its_system(tmp_path, sample_mdf)
     for nc in (imported, vumamap.read(tmp_path / "p.map"), joined):
         svg = nc.render(graticule=1, scale_bar="km").svg
         assert '<g class="graticule"' in svg and '<g class="scale-bar"' in svg
+
+
+@pytest.mark.parametrize("setting", [
+    {**RATIO, "scale": 1000, "unit": "per 1,000 births", "decimals": 1},
+    {"var": "BIR74", "prefix": "$", "format": "number", "scale_bar": "mi", "graticule": 1},
+], ids=display_id)
+def test_the_offline_page_of_a_display_and_graticule_is_the_command_lines(tmp_path, sample_mdf,
+                                                                          cli, setting):
+    out = tmp_path / "cli.html"
+    cli("html", sample_mdf, "-o", str(out), *option_args(setting))
+    assert vumamap.read(sample_mdf).html(**setting) == out.read_text(encoding="utf-8")
