@@ -343,9 +343,24 @@ void LeaveOutUnreadable(long long index, const ImportOptions& o, const internal:
   report.unreadable.Add(FeatureText(index));
 }
 
-// Every feature of the layer, with progress and cancel. A reader that stops handing out
-// features with a failure ends the import even when asked to keep going: how many features
-// were lost is not known.
+// A reader that stops handing out features with a failure (a truncated .dbf, say) ends the
+// import, or, asked to keep going, leaves out the rest of the features the layer says it has.
+// Where it does not say, or has handed them all out, what was lost is not known. Returns the
+// features there are.
+long long LeaveOutTheRest(long long index, long long total, const ImportOptions& o,
+                          const internal::GdalScope& gdal, ImportReport& report) {
+  if (!o.keepGoing || total <= index)
+    throw ImportError(gdal.WithLastError(report.source + ": reading failed after " +
+                                         FeatureText(index)));
+  if (report.unreadable.count == 0) report.unreadableReason = gdal.LastError();
+  // The first few named, the rest counted: the layer's count may be of any size.
+  while (index < total && report.unreadable.examples.size() < Tally::kMaxExamples)
+    report.unreadable.Add(FeatureText(++index));
+  report.unreadable.count += total - index;
+  return total;
+}
+
+// Every feature of the layer, with progress and cancel.
 void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& reader,
                   AreaBuilder& builder, const ImportOptions& o, internal::GdalScope& gdal,
                   ImportReport& report) {
@@ -360,8 +375,7 @@ void ReadFeatures(OGRLayer& layer, const LayerPlan& plan, internal::RingReader& 
     OGRFeatureUniquePtr feature(layer.GetNextFeature());
     if (!feature) {
       if (CPLGetLastErrorType() >= CE_Failure)
-        throw ImportError(gdal.WithLastError(report.source + ": reading failed after " +
-                                             FeatureText(index)));
+        index = LeaveOutTheRest(index, total, o, gdal, report);
       break;
     }
     ++index;

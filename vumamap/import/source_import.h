@@ -47,7 +47,8 @@ struct ImportOptions {
   std::string mapName;              // empty: the layer's name
   Progress progress;                // features read of the layer's count
   // A feature the reader cannot read (a truncated shapefile's, say) is counted in
-  // ImportReport::unreadable and left out, instead of ending the import.
+  // ImportReport::unreadable and left out, instead of ending the import; so are the rest of
+  // the features the layer says it has when the reader stops at one.
   bool keepGoing = false;
 };
 
@@ -150,7 +151,7 @@ struct VUMAMAP_API ImportResult {
 //
 // Raises ImportError (a source GDAL cannot open, an unknown layer or field, a coordinate system
 // PROJ does not know, no polygon at all, a feature the reader cannot read unless keepGoing, a
-// reader that stops before the layer's end) and Cancelled. Cost: linear in the features and points
+// reader that stops where keepGoing cannot tell how many features are lost) and Cancelled. Cost: linear in the features and points
 // read, plus sorting the areas and each numbered level's values.
 VUMAMAP_API ImportResult Import(const std::string& source, const ImportOptions& options);
 

@@ -516,6 +516,34 @@ TEST(SourceImportErrors, KeepingGoingLeavesOutTheFeaturesTheReaderCannotRead) {
       << text;
 }
 
+// A .dbf cut after its first record: the reader stops at feature 2, though the layer says it
+// has 6 features.
+TEST(SourceImportErrors, KeepingGoingOverAReaderThatStopsLeavesOutTheRestOfTheLayer) {
+  TempDir dir;
+  importtest::WriteSource("ESRI Shapefile", dir.Path("c.shp"), Counties(4326));
+  const auto size = std::filesystem::file_size(dir.Path("c.dbf"));
+  const auto record = (size - 1 - 257) / 6;  // after the header of 7 fields, before the end mark
+  std::filesystem::resize_file(dir.Path("c.dbf"), 257 + record);
+  ImportOptions o = CountyLevels();
+  try {
+    const ImportResult r = vuma::import::Import(dir.Path("c.shp"), o);
+    ADD_FAILURE() << "imported " << r.report.features << " features";
+  } catch (const ImportError& e) {
+    EXPECT_NE(std::string(e.what()).find("c.shp: reading failed after feature 1: "),
+              std::string::npos)
+        << e.what();
+  }
+  o.keepGoing = true;
+  const ImportResult r = vuma::import::Import(dir.Path("c.shp"), o);
+  EXPECT_EQ(r.report.features, 6);
+  EXPECT_EQ(r.report.unreadable.count, 5);
+  EXPECT_EQ(r.report.unreadable.examples,
+            (std::vector<std::string>{"feature 2", "feature 3", "feature 4"}));
+  EXPECT_FALSE(r.report.unreadableReason.empty());
+  EXPECT_EQ(r.report.withoutGeometry.count, 0);
+  EXPECT_EQ(r.report.areasPerLevel, (std::vector<int>{1, 1}));
+}
+
 TEST(SourceImportErrors, KeepingGoingOverEveryFeatureStillGivesNoPolygon) {
   TempDir dir;
   importtest::WriteSource("ESRI Shapefile", dir.Path("c.shp"), Counties(4326));
