@@ -163,8 +163,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "show the values times K: 1000 for a rate per 1,000 (with --unit)",
        [](Options& o, const std::string& v) { StorePart(o, "--scale", v); }},
       {"--unit", nullptr, "TEXT", kThemeOptions,
-       "the unit, in the legend's heading and after each value shown\n"
-       "(\"per 1,000 births\", \"years\")",
+       "the unit, in the legend's heading and after each value pointed\n"
+       "at (\"per 1,000 births\", \"years\"); labels give the number alone",
        [](Options& o, const std::string& v) { StorePart(o, "--unit", v); }},
       {"--prefix", nullptr, "TEXT", kThemeOptions, "written before every number shown (\"$\")",
        [](Options& o, const std::string& v) { StorePart(o, "--prefix", v); }},

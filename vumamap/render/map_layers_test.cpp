@@ -162,6 +162,18 @@ TEST(MapLayers, LabelsOfValuesLeaveOutAreasWithoutOne) {
   for (const SceneArea& a : scene.areas)
     EXPECT_EQ(a.label, a.name == "Alamance" ? std::string() : a.value) << a.name;
 
+  // The unit is the legend heading's, written once: the labels give the numbers alone, the
+  // pointer's text the number with its unit.
+  theme::Theme rate;
+  rate.display.unit = "births";
+  s.map.ApplyTheme(rate);
+  const Scene withUnit = BuildScene(s.map, s.areas, style);
+  for (const SceneArea& a : withUnit.areas) {
+    if (a.name == "Alamance") continue;
+    EXPECT_EQ(a.value, a.label + " births") << a.name;
+    EXPECT_EQ(a.label.find("births"), std::string::npos) << a.name;
+  }
+
   vumatest::BoxRecorder boxes;
   theme::ThematicMap alone;
   alone.Load(VUMAMAP_SAMPLE_DIR "/nc.map", true, 0);

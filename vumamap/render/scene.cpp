@@ -112,7 +112,8 @@ Scene BuildScene(theme::ThematicMap& map, const std::vector<CMapOb*>& areas, con
     }
     if (style.labels == theme::LabelText::kName) a.label = a.name;
     if (style.labels == theme::LabelText::kCode) a.label = a.codes;
-    if (style.labels == theme::LabelText::kValue && HasValue(map.Data(), area)) a.label = a.value;
+    if (style.labels == theme::LabelText::kValue && HasValue(map.Data(), area))
+      a.label = map.ValueLabelOf(area);
     scene.areas.push_back(std::move(a));
   }
   if (style.borders >= 0) {

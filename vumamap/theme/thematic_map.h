@@ -223,6 +223,8 @@ class VUMAMAP_API ThematicMap {
   // How the values of the theme applied are written (ShowLegend), and an area's value so.
   const ValueText& Values() const { return m_values; }
   std::string ValueOf(const CMapOb* area) { return m_values.OfArea(*m_map, area); }
+  // The value as a label on the map writes it: without the unit.
+  std::string ValueLabelOf(const CMapOb* area) { return m_values.NumberOfArea(*m_map, area); }
 
   bool HasData() const { return m_hasData; }
   const std::string& Path() const { return m_path; }

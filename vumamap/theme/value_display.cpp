@@ -144,15 +144,21 @@ std::string ValueText::Label(double code) const {
   return ShortestText(code);
 }
 
-std::string ValueText::OfArea(CVUMAMap& doc, const CMapOb* area) const {
+std::string ValueText::NumberOfArea(CVUMAMap& doc, const CMapOb* area) const {
   const CAreaData* rec = area->GetAreaData();
   const CVUMAData* data = doc.m_pMapData;
   const double v = rec && data ? rec->GetValue(data->GetSelected()) : NO_VALUE;
   if (v == NO_VALUE) return doc.GetDataStr(const_cast<CMapOb*>(area)).ToUtf8();
   if (m_categorical) return Label(v);
-  const std::string text =
-      m_library && Plain() ? doc.GetDataStr(const_cast<CMapOb*>(area)).ToUtf8() : Number(v);
-  return m_display.unit.empty() ? text : text + " " + m_display.unit;
+  return m_library && Plain() ? doc.GetDataStr(const_cast<CMapOb*>(area)).ToUtf8() : Number(v);
+}
+
+std::string ValueText::OfArea(CVUMAMap& doc, const CMapOb* area) const {
+  const std::string text = NumberOfArea(doc, area);
+  const CAreaData* rec = area->GetAreaData();
+  const CVUMAData* data = doc.m_pMapData;
+  const bool value = rec && data && rec->GetValue(data->GetSelected()) != NO_VALUE;
+  return m_display.unit.empty() || !value || m_categorical ? text : text + " " + m_display.unit;
 }
 
 std::string ValueText::Range(const CLegend& legend, int entry) const {

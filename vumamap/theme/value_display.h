@@ -44,6 +44,9 @@ class VUMAMAP_API ValueText {
   std::string Number(double value) const;
   // The text of an area's value, "<no data>" without one, and the unit after it.
   std::string OfArea(CVUMAMap& doc, const CMapOb* area) const;
+  // The same without the unit, as a label on the map writes it: the legend's heading names
+  // the unit once.
+  std::string NumberOfArea(CVUMAMap& doc, const CMapOb* area) const;
   // The range text of a legend entry: the library's own when the display changes nothing.
   std::string Range(const CLegend& legend, int entry) const;
   // The legend's heading: the variable or the calculation, with the unit ("%" for the
