@@ -141,16 +141,7 @@ class CairoCanvas : public internal::Canvas {
 
   void Lines(const std::vector<Polyline>& lines, COLORREF color, double width) override {
     cairo_new_path(m_cr);
-    for (const Polyline& line : lines) {
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        const double x = m_frame.PageX(line[i].x);
-        const double y = m_frame.PageY(line[i].y);
-        if (i == 0)
-          cairo_move_to(m_cr, x, y);
-        else
-          cairo_line_to(m_cr, x, y);
-      }
-    }
+    for (const Polyline& line : lines) AddPoints(line.data(), static_cast<int>(line.size()));
     SetColor(m_cr, color);
     cairo_set_line_width(m_cr, width);
     cairo_stroke(m_cr);
@@ -160,8 +151,8 @@ class CairoCanvas : public internal::Canvas {
   void EndMap() override { cairo_restore(m_cr); }
 
  private:
-  // One closed ring on the current path, in page coordinates.
-  void AddRing(const CPoint* points, int n) {
+  // An open line of drawing points on the current path, in page coordinates.
+  void AddPoints(const CPoint* points, int n) {
     for (int i = 0; i < n; ++i) {
       const double x = m_frame.PageX(points[i].x);
       const double y = m_frame.PageY(points[i].y);
@@ -170,6 +161,11 @@ class CairoCanvas : public internal::Canvas {
       else
         cairo_line_to(m_cr, x, y);
     }
+  }
+
+  // One closed ring on the current path, in page coordinates.
+  void AddRing(const CPoint* points, int n) {
+    AddPoints(points, n);
     if (n > 0) cairo_close_path(m_cr);
   }
 
